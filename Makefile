@@ -7,11 +7,35 @@ BUILD ?= build/dev
 .PHONY: test install demo dev bench clean
 
 install:
-	$(PYTHON) -m pip install --upgrade pip
 	$(PYTHON) -m pip install ".[test]"
 
 test: install
 	cd tests && $(PYTHON) -m pytest -q -p no:cacheprovider .
+
+# The demo trains IBM Model 1 + 2 on the bundled sample (English -> Spanish)
+# with vak-train, scores the same sample with the tables it wrote using
+# vak-score, and shows the first lines of every output in $(DEMO_OUT).
+DEMO_OUT ?= demo-output
+SAMPLE := data/sample/bible.kjv-rv1909
+DEMO_HEAD := 5
+
+demo:
+	$(PYTHON) -m pip install .
+	@set -e; \
+	scripts="$$($(PYTHON) -c 'import os, sysconfig; print(os.pathsep.join([sysconfig.get_path("scripts"), sysconfig.get_path("scripts", os.name + "_user")]))')"; \
+	export PATH="$$scripts:$$PATH"; \
+	mkdir -p $(DEMO_OUT); \
+	echo "== vak-train $(SAMPLE).en $(SAMPLE).es -> $(DEMO_OUT)/"; \
+	vak-train $(SAMPLE).en $(SAMPLE).es $(DEMO_OUT)/trans.tsv $(DEMO_OUT)/align.tsv \
+	  --save-scores $(DEMO_OUT)/train.scores --decode-align $(DEMO_OUT)/train.links; \
+	echo "== vak-score $(SAMPLE).en $(SAMPLE).es with the written tables"; \
+	vak-score $(SAMPLE).en $(SAMPLE).es $(DEMO_OUT)/trans.tsv $(DEMO_OUT)/align.tsv \
+	  --save-scores $(DEMO_OUT)/score.scores --decode-align $(DEMO_OUT)/score.links; \
+	echo; echo "Outputs are in $$(cd $(DEMO_OUT) && pwd):"; \
+	for f in trans.tsv align.tsv train.scores train.links score.scores score.links; do \
+	  echo "-- $$f ($$(wc -l < $(DEMO_OUT)/$$f) lines), first $(DEMO_HEAD):"; \
+	  head -n $(DEMO_HEAD) $(DEMO_OUT)/$$f; \
+	done
 
 dev:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \

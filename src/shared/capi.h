@@ -11,6 +11,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "shared/export.h"
+
 #include <cstdint>
 
 namespace vak::capi {
@@ -19,7 +21,7 @@ namespace vak::capi {
 inline constexpr const char* kObjToObj = "PyObject *(PyObject *)";
 
 // `signature` must outlive the module (a string literal is the usual case).
-void publish(pybind11::module_& module, const char* name, void* pointer, const char* signature);
+VAK_CORE_API void publish(pybind11::module_& module, const char* name, void* pointer, const char* signature);
 
 template <class T>
 void publish_ptr(pybind11::module_& module, const char* name, T* pointer, const char* signature) {
@@ -27,7 +29,7 @@ void publish_ptr(pybind11::module_& module, const char* name, T* pointer, const 
 }
 
 // Imports `module_name` and returns the pointer published under `name`.
-void* bind(const char* module_name, const char* name, const char* signature);
+VAK_CORE_API void* bind(const char* module_name, const char* name, const char* signature);
 
 template <class T>
 T bind_as(const char* module_name, const char* name, const char* signature) {
