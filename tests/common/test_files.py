@@ -1,0 +1,530 @@
+import builtins
+import ctypes
+import gzip
+import io
+import logging
+import os
+import sys
+import threading
+import time
+import tracemalloc
+import types
+
+import pytest
+
+from vak.common import files
+
+FILES_LOGGER = "vak.common.files"
+
+
+def write_gzip(path, data):
+    with gzip.open(path, "wb") as out:
+        out.write(data)
+    return path
+
+
+def write_bytes(path, data):
+    with builtins.open(path, "wb") as out:
+        out.write(data)
+    return path
+
+
+def read_bytes(path):
+    with builtins.open(path, "rb") as source:
+        return source.read()
+
+
+def messages(caplog, level=None):
+    return [r.getMessage() for r in caplog.records
+            if r.name == FILES_LOGGER and (level is None or r.levelno == level)]
+
+
+@pytest.fixture
+def logs(caplog):
+    caplog.set_level(logging.DEBUG, logger=FILES_LOGGER)
+    return caplog
+
+
+# ---------------------------------------------------------------- the opener
+
+def test_text_written_to_gz_name_is_gzip_and_reads_back(tmp_path):
+    path = str(tmp_path / "table.gz")
+    with files.open(path, "wt") as out:
+        out.write("héllo\nworld\n")
+    assert read_bytes(path)[:2] == b"\x1f\x8b"
+    with files.open(path, "rt") as back:
+        assert back.read() == "héllo\nworld\n"
+    with files.open(path, "r") as back:
+        assert back.read() == "héllo\nworld\n".encode()
+
+
+@pytest.mark.parametrize(
+    "stored, mode, kind, expected",
+    [
+        # gzip content under a name without ".gz" is found by its content
+        ("gzip", "r", gzip.GzipFile, b"a\xffb\nc\n"),
+        ("gzip", "rb", gzip.GzipFile, b"a\xffb\nc\n"),
+        ("gzip-text", "rt", io.TextIOWrapper, "ab\nc\n"),
+        # a plain file: default text, UTF-8 text with escapes, bytes
+        ("plain", "rt", io.TextIOWrapper, "a\\xffb\nc\n"),
+        ("plain", "rb", io.BufferedReader, b"a\xffb\nc\n"),
+        ("plain-text", "r", io.TextIOWrapper, "ab\nc\n"),
+        # an empty file passes the probe and reads as an empty gzip stream
+        ("empty", "r", gzip.GzipFile, b""),
+        ("empty", "rt", io.TextIOWrapper, ""),
+        # one byte, or content not starting 1F 8B, is plain in every mode
+        ("one-byte", "r", io.TextIOWrapper, "\x1f"),
+        ("one-byte", "rb", io.BufferedReader, b"\x1f"),
+        ("one-byte", "rt", io.TextIOWrapper, "\x1f"),
+    ],
+)
+def test_open_chooses_the_stream_by_content(tmp_path, stored, mode, kind, expected):
+    path = str(tmp_path / "data.txt")
+    if stored == "gzip":
+        write_gzip(path, b"a\xffb\nc\n")
+    elif stored == "gzip-text":
+        write_gzip(path, b"ab\nc\n")
+    elif stored == "plain":
+        write_bytes(path, b"a\xffb\nc\n")
+    elif stored == "plain-text":
+        write_bytes(path, b"ab\nc\n")
+    elif stored == "empty":
+        write_bytes(path, b"")
+    else:
+        write_bytes(path, b"\x1f")
+    with files.open(path, mode) as f:
+        assert isinstance(f, kind)
+        assert isinstance(f, files.FileType)
+        assert f.read() == expected
+        if kind is io.TextIOWrapper and stored.startswith(("gzip", "empty")):
+            assert isinstance(f.buffer, gzip.GzipFile)
+
+
+def test_byte_ff_reads_as_four_characters_in_mode_rt(tmp_path):
+    path = write_bytes(str(tmp_path / "x"), b"\xff")
+    with files.open(path, "rt") as f:
+        assert f.read() == "\\xff"
+
+
+def test_plain_utf8_text_writes_lone_surrogate_as_escape(tmp_path):
+    path = str(tmp_path / "out.txt")
+    with files.open(path, "wt") as out:
+        out.write("a\udc80\n")
+    assert read_bytes(path) == b"a\\udc80\n"
+
+
+def test_gzip_text_stream_is_strict(tmp_path):
+    path = write_gzip(str(tmp_path / "x.gz"), b"\xff\n")
+    with files.open(path, "rt") as f:
+        with pytest.raises(UnicodeDecodeError):
+            f.read()
+
+
+def test_mode_w_truncates_gzip_content_and_writes_plain(tmp_path):
+    path = write_gzip(str(tmp_path / "data"), b"old\n")
+    with files.open(path, "w") as out:
+        out.write("new\n")
+    assert read_bytes(path) == b"new\n"
+
+
+@pytest.mark.parametrize(
+    "name, expect_gzip",
+    [("t.gz", True), ("T.GZ", False), ("t.txt", False), (b"t.gz", False)],
+)
+def test_writing_uses_gzip_for_exact_gz_extension_only(tmp_path, name, expect_gzip):
+    path = os.path.join(os.fsencode(tmp_path) if isinstance(name, bytes) else str(tmp_path), name)
+    with files.open(path, "wb") as out:
+        out.write(b"payload\n")
+    assert (read_bytes(path)[:2] == b"\x1f\x8b") == expect_gzip
+    with files.open(path, "rb") as back:  # reading finds gzip by content either way
+        assert back.read() == b"payload\n"
+
+
+def test_concatenated_gzip_members_read_as_one(tmp_path):
+    path = str(tmp_path / "joined.gz")
+    write_bytes(path, gzip.compress(b"one\n") + gzip.compress(b"two\n"))
+    with files.open(path, "rb") as f:
+        assert f.read() == b"one\ntwo\n"
+
+
+def test_appending_to_gz_adds_a_member(tmp_path):
+    path = str(tmp_path / "log.gz")
+    for text in ("a\n", "b\n"):
+        with files.open(path, "at") as out:
+            out.write(text)
+    with files.open(path, "rt") as back:
+        assert back.read() == "a\nb\n"
+
+
+def test_plain_file_under_gz_name_fails_at_first_read(tmp_path):
+    path = write_bytes(str(tmp_path / "fake.gz"), b"not gzip\n")
+    f = files.open(path, "r")
+    with f, pytest.raises(OSError):
+        f.read()
+
+
+@pytest.mark.parametrize("name", ["missing", "missing.gz"])
+def test_missing_file_fails_for_reading_and_is_created_for_writing(tmp_path, name):
+    path = str(tmp_path / name)
+    with pytest.raises(FileNotFoundError):
+        files.open(path, "r")
+    files.open(path, "w").close()
+    assert os.path.exists(path)
+
+
+@pytest.mark.parametrize("mode, written", [("r+", "x"), ("rb+", b"x"), ("rt+", "x")])
+def test_empty_file_opened_for_update_is_a_writable_plain_file(tmp_path, mode, written):
+    # A gzip stream cannot be read and written at once; an empty file opened
+    # for update must stay usable instead of becoming a read-only gzip reader.
+    path = write_bytes(str(tmp_path / "empty"), b"")
+    with files.open(path, mode) as f:
+        assert not isinstance(f, gzip.GzipFile) and not isinstance(getattr(f, "buffer", None), gzip.GzipFile)
+        f.write(written)
+    assert read_bytes(path) == b"x"
+
+
+@pytest.mark.parametrize("bad", [5, None, io.BytesIO()])
+def test_open_of_a_non_path_raises_type_error(bad):
+    with pytest.raises(TypeError):
+        files.open(bad)
+
+
+def test_gzip_mode_mixing_t_and_b_is_refused(tmp_path):
+    with pytest.raises(ValueError):
+        files.open(str(tmp_path / "x.gz"), "wtb")
+
+
+@pytest.mark.parametrize(
+    "name, ext",
+    [
+        ("corpus.en.gz", ".gz"), ("x..gz", ".gz"), ("archive", ""), ("dir.d/corpus", ""),
+        (".gz", ""), ("..gz", ""), ("a.", "."), ("A.GZ", ".GZ"), ("d/.hidden.txt", ".txt"),
+        ("dir/..", ""), ("é€😀.gz", ".gz"), (b"x.gz", b".gz"), (b"dir.d/x", b""),
+    ],
+)
+def test_get_ext_follows_splitext(name, ext):
+    assert files.get_ext(name) == ext == os.path.splitext(name)[1]
+
+
+def test_get_ext_of_path_object_and_non_path():
+    import pathlib
+    assert files.get_ext(pathlib.Path("a/b.tar.gz")) == ".gz"
+    with pytest.raises(TypeError):
+        files.get_ext(3)
+
+
+def test_cast_file(tmp_path):
+    stream = io.BytesIO(b"x")
+    assert files.castFile(stream) is stream
+    path = write_gzip(str(tmp_path / "c.gz"), b"zip\n")
+    with files.castFile(path) as f:
+        assert isinstance(f, gzip.GzipFile) and f.read() == b"zip\n"
+
+
+# ------------------------------------------------------------ content probe
+
+def open_fd_count():
+    return len(os.listdir("/proc/self/fd"))
+
+
+@pytest.mark.parametrize(
+    "content, expected",
+    [
+        (None, False),                 # missing
+        ("dir", False),                # a directory
+        (b"plain text\n", False),
+        (b"\x1f", False),
+        (b"", True),                   # empty content reads as gzip
+        (gzip.compress(b"line\n"), True),
+        # damaged after a first line that decompresses cleanly
+        (gzip.compress(b"first\n" + os.urandom(200000))[:-5000], True),
+        (b"\x1f\x8b" + b"\x00" * 20, False),
+    ],
+)
+def test_is_gzipped(tmp_path, content, expected):
+    path = str(tmp_path / "probe")
+    if content == "dir":
+        os.mkdir(path)
+    elif content is not None:
+        write_bytes(path, content)
+    before = open_fd_count()
+    assert files.is_gzipped(path) is expected
+    assert open_fd_count() == before
+
+
+def test_is_gzipped_of_a_descriptor_number_leaves_it_open(tmp_path):
+    fd = os.open(write_bytes(str(tmp_path / "f"), b"abc"), os.O_RDONLY)
+    try:
+        assert files.is_gzipped(fd) is False
+        os.fstat(fd)  # still open
+    finally:
+        os.close(fd)
+
+
+def test_is_gzipped_does_not_expand_a_long_first_line(tmp_path):
+    path = str(tmp_path / "zeros")
+    with gzip.open(path, "wb") as out:
+        for _ in range(64):
+            out.write(b"\0" * (1 << 20))
+    tracemalloc.start()
+    try:
+        assert files.is_gzipped(path)
+        _, peak = tracemalloc.get_traced_memory()
+    finally:
+        tracemalloc.stop()
+    assert peak < 16 << 20
+
+
+def test_is_gzipped_lets_interrupts_through(tmp_path, monkeypatch):
+    def interrupted(*args, **kwargs):
+        raise KeyboardInterrupt
+
+    path = write_gzip(str(tmp_path / "g"), b"x\n")
+    monkeypatch.setattr(files, "gzip", types.SimpleNamespace(GzipFile=interrupted, open=interrupted))
+    before = open_fd_count()
+    with pytest.raises(KeyboardInterrupt):
+        files.is_gzipped(path)
+    assert open_fd_count() == before
+
+
+# ------------------------------------------------------------- mode queries
+
+@pytest.mark.parametrize(
+    "open_mode, query, expected",
+    [
+        ("rb", "r", True), ("rb", "read", True), ("rb", "b", True), ("rb", "binary", True),
+        ("rb", "w", False), ("rb", "write", False), ("rb", "t", False), ("rb", "text", False),
+        ("w", "read", False), ("w", "binary", False), ("w", "write", True), ("w", "text", True),
+        ("r+", "write", False), ("a", "read", False), ("a", "write", False),
+        ("w+b", "read", True), ("w+b", "write", False),
+        ("rb", "append", None), ("rb", 1, None),
+    ],
+)
+def test_is_mode(tmp_path, open_mode, query, expected):
+    path = write_bytes(str(tmp_path / "m"), b"")
+    with builtins.open(path, open_mode) as f:
+        assert files.is_mode(f, query) is expected
+
+
+@pytest.mark.parametrize("mode", ["rb", "rt"])
+def test_is_mode_of_gzip_streams_raises_attribute_error(tmp_path, mode):
+    path = write_gzip(str(tmp_path / "g.gz"), b"x\n")
+    with files.open(path, mode) as f:
+        with pytest.raises(AttributeError):
+            files.is_mode(f, "read")
+
+
+# -------------------------------------------------- raw sizes and positions
+
+def test_raw_positions_of_a_plain_file(tmp_path):
+    path = write_bytes(str(tmp_path / "p"), bytes(range(100)))
+    with builtins.open(path, "rb") as f:
+        assert files.rawsize(f) == 100 and f.tell() == 0
+        f.read(30)
+        assert (files.rawtell(f), files.rawremain(f)) == (30, 70)
+        f.read()
+        assert files.rawremain(f) == 0
+
+
+def test_raw_positions_of_gzip_stream_count_compressed_bytes(tmp_path):
+    data = b"".join(b"%d the same words again and again\n" % i for i in range(50000))
+    path = write_gzip(str(tmp_path / "g.gz"), data)
+    compressed = os.path.getsize(path)
+    for mode in ("r", "rt"):
+        with files.open(path, mode) as f:
+            assert files.rawsize(f) == compressed
+            f.readline()
+            position = files.rawtell(f)
+            assert 0 < position <= compressed
+            f.read()
+            assert files.rawtell(f) == compressed
+            assert files.rawfile(f) is (f.myfileobj if mode == "r" else f.buffer.myfileobj)
+
+
+def test_raw_size_of_text_file_counts_bytes(tmp_path):
+    path = write_bytes(str(tmp_path / "t"), "ééé\n".encode())
+    with builtins.open(path, "r", encoding="utf-8") as f:
+        assert files.rawfile(f) is f.buffer
+        assert files.rawsize(f) == 7
+
+
+@pytest.mark.parametrize("size", [0, 1, 10])
+def test_raw_size_of_memory_buffer(size):
+    assert files.rawsize(io.BytesIO(b"x" * size)) == size
+
+
+def test_gzip_over_given_file_object_has_no_raw_file(logs):
+    stream = gzip.GzipFile(fileobj=io.BytesIO(gzip.compress(b"x")))
+    assert files.rawfile(stream) is None
+    assert files.rawsize(stream) == -1
+    assert messages(logs, logging.DEBUG) == [repr(AttributeError("'NoneType' object has no attribute 'tell'"))]
+    with pytest.raises(AttributeError):
+        files.rawtell(stream)
+
+
+def test_raw_file_of_non_file(logs):
+    with pytest.raises(AssertionError) as caught:
+        files.rawfile(12345)
+    assert caught.value.args == ()
+    assert messages(logs) == ["12345"]
+    logs.clear()
+    assert files.rawsize(12345) == -1
+    assert messages(logs) == ["12345", "AssertionError()"]
+
+
+def test_raw_file_of_non_file_is_none_without_assertions():
+    import subprocess
+    result = subprocess.run(
+        [sys.executable, "-O", "-c", "from vak.common import files; print(files.rawfile(3))"],
+        capture_output=True, text=True, env=dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path)))
+    assert result.stdout == "None\n", result.stderr
+
+
+def test_raw_file_of_a_layer_holding_itself_is_a_recursion_error():
+    class Loop:
+        pass
+
+    loop = Loop()
+    loop.buffer = loop
+    with pytest.raises(RecursionError):
+        files.rawfile(loop)
+
+
+def test_raw_functions_take_their_argument_by_position_only():
+    with pytest.raises(TypeError):
+        files.rawsize(f=io.BytesIO())
+
+
+def test_raw_size_of_a_pipe_on_stdin(run_python, monkeypatch):
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(sys.path))
+    result = run_python(
+        "from vak.common import files\n"
+        "print(files.rawsize(files.bin_stdin))\n"
+        "try:\n    files.rawtell(files.bin_stdin)\nexcept OSError:\n    print('raised')\n",
+        input="piped",
+    )
+    assert result.stdout.split() == ["-1", "raised"], result.stderr
+
+
+def gzip_with_trailer_size(path, isize):
+    # A long random tail keeps the probe's first line away from the trailer.
+    blob = bytearray(gzip.compress(b"first\n" + os.urandom(100000)))
+    blob[-4:] = isize.to_bytes(4, "little")
+    return write_bytes(path, bytes(blob))
+
+
+@pytest.mark.parametrize(
+    "make, expected",
+    [
+        (lambda p: write_bytes(p, b"x" * 100), 100),
+        (lambda p: write_gzip(p, b"y" * 500), 500),
+        (lambda p: write_bytes(p, gzip.compress(b"a" * 300) + gzip.compress(b"b" * 7)), 7),
+        (lambda p: gzip_with_trailer_size(p, 0xFFFFFFF0), 0xFFFFFFF0),
+        (lambda p: None, -1),
+        (lambda p: write_bytes(p, b""), -1),
+        (lambda p: os.mkdir(p), -1),
+    ],
+)
+def test_get_content_size(tmp_path, make, expected):
+    path = str(tmp_path / "content")
+    make(path)
+    before = open_fd_count()
+    assert files.getContentSize(path) == expected
+    assert open_fd_count() == before
+
+
+def test_test_file(tmp_path):
+    target = write_bytes(str(tmp_path / "f"), b"")
+    link = str(tmp_path / "link")
+    os.symlink(target, link)
+    assert files.testFile(target) is True and files.testFile(link) is True
+    os.symlink(str(tmp_path / "nowhere"), str(tmp_path / "dangling"))
+    for bad in (str(tmp_path / "missing"), str(tmp_path), str(tmp_path / "dangling")):
+        with pytest.raises(FileNotFoundError) as caught:
+            files.testFile(bad)
+        assert caught.value.args == ("file does not exist: '%s'" % bad,)
+
+
+# ------------------------------------------------------------- module frame
+
+def test_module_names_and_constants():
+    assert files.__doc__ == "Auxiliary functions for file I/O"
+    assert files.DEFAULT_BUFFER_SIZE == 10485760
+    assert files._open is builtins.open
+    assert files.FileType is io.IOBase and files.file is io.IOBase
+    assert (files.bin_stdin, files.bin_stdout, files.bin_stderr) == (
+        sys.stdin.buffer, sys.stdout.buffer, sys.stderr.buffer)
+    assert files.logger.name == FILES_LOGGER and not files.logger.handlers
+    assert (files.gzip, files.io, files.os, files.sys, files.time) == (gzip, io, os, sys, time)
+    functions = [name for name, value in vars(files).items() if callable(value)
+                 and getattr(value, "__module__", None) == files.__name__]
+    assert functions == [
+        "concat_into", "castFile", "getContentSize", "get_ext", "is_gzipped", "is_mode", "load",
+        "load_to_buffer", "load_to_temp", "safeMakeDirs", "open", "rawfile", "rawsize",
+        "rawremain", "rawtell", "testFile", "wait_file", "poll_files"]
+
+
+@pytest.mark.parametrize(
+    "name, doc",
+    [
+        ("open", "open the plain/compressed file transparently"),
+        ("testFile", "test file existence"),
+        ("getContentSize", "get the file content size (expanded size for compressed one)"),
+        ("rawtell", "get the current position of the opend file, return raw (not expanded) "
+                    "position for compressed"),
+        ("rawsize", None),
+    ],
+)
+def test_function_documentation(name, doc):
+    assert getattr(files, name).__doc__ == doc
+
+
+def test_loading_files_does_not_load_progress(run_python, monkeypatch):
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(sys.path))
+    result = run_python(
+        "import sys\nfrom vak.common import files\n"
+        "print('vak.common.progress' in sys.modules, 'vak.common.logging' in sys.modules)\n")
+    assert result.stdout.split() == ["False", "True"], result.stderr
+
+
+@pytest.mark.parametrize("first, second", [("files", "progress"), ("progress", "files")])
+def test_files_and_progress_load_in_either_order(run_python, monkeypatch, first, second):
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(sys.path))
+    result = run_python(
+        "from vak.common import %s as first\nfrom vak.common import %s as second\n"
+        "from vak.common import files, progress\n"
+        "print(progress.files is files and progress.files.open is files.open)\n" % (first, second))
+    assert result.stdout == "True\n", result.stderr
+
+
+def test_loading_fails_when_a_standard_stream_has_no_buffer(run_python, monkeypatch):
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(sys.path))
+    result = run_python(
+        "import io, sys\nsys.stdout = io.StringIO()\n"
+        "try:\n    from vak.common import files\nexcept AttributeError:\n"
+        "    sys.__stdout__.write('AttributeError')\n")
+    assert result.stdout == "AttributeError", result.stderr
+
+
+def capsule_pointer(name, signature):
+    capsule = files.__capi__[name]
+    get_name = ctypes.pythonapi.PyCapsule_GetName
+    get_name.restype, get_name.argtypes = ctypes.c_char_p, [ctypes.py_object]
+    assert get_name(capsule) == signature.encode()
+    get_pointer = ctypes.pythonapi.PyCapsule_GetPointer
+    get_pointer.restype, get_pointer.argtypes = ctypes.c_void_p, [ctypes.py_object, ctypes.c_char_p]
+    return get_pointer(capsule, signature.encode())
+
+
+def test_c_level_entries_behave_as_the_functions(tmp_path):
+    one = ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.py_object)
+    two = ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.py_object, ctypes.py_object)
+    rawtell = one(capsule_pointer("rawtell", "PyObject *(PyObject *)"))
+    rawsize = one(capsule_pointer("rawsize", "PyObject *(PyObject *)"))
+    c_open = two(capsule_pointer("open", "PyObject *(PyObject *, PyObject *)"))
+    path = write_gzip(str(tmp_path / "c.gz"), b"abc\n")
+    with c_open(path, "rb") as f:
+        assert f.read() == b"abc\n"
+        assert rawtell(f) == rawsize(f) == os.path.getsize(path)
+    with pytest.raises(AssertionError):
+        rawtell(7)
