@@ -8,6 +8,7 @@
 
 #include "shared/argcheck.h"
 #include "shared/capi.h"
+#include "shared/module_entry.h"
 #include "vak/common/crossver/crossver_capi.h"
 #include "vak/common/crossver/crossver_conversions.h"
 
@@ -110,7 +111,13 @@ void add_functions(py::module_& m, PyMethodDef* functions) {
     if (PyModule_AddFunctions(m.ptr(), functions) < 0) throw py::error_already_set();
 }
 
-void init_crossver(py::module_& m) {
+}  // namespace
+
+// VAK_MODULE rather than PYBIND11_MODULE: an unsupported interpreter must make
+// the import fail with the SystemError itself, so that callers can tell it
+// from a missing module.
+VAK_MODULE(crossver, "Text-type conversions between text, bytes and any value", m,
+           py::mod_gil_not_used()) {
     publish_exports(m);
 
     m.attr("collections") = py::module_::import("collections");
@@ -150,32 +157,4 @@ void init_crossver(py::module_& m) {
         PyErr_Format(PyExc_SystemError, "Unsupported python version: %U", version.ptr());
         throw py::error_already_set();
     }
-}
-
-}  // namespace
-
-// Written out instead of PYBIND11_MODULE because that macro turns every error
-// of the module body into ImportError("initialization failed"); an
-// unsupported interpreter must make the import fail with the SystemError
-// itself, so that callers can tell it from a missing module.
-extern "C" PYBIND11_EXPORT PyObject* PyInit_crossver() {
-    PYBIND11_CHECK_PYTHON_VERSION
-    static PyModuleDef definition;
-    try {
-        py::module_ m = py::module_::create_extension_module(
-            "crossver", "Text-type conversions between text, bytes and any value", &definition,
-            py::mod_gil_not_used());
-        try {
-            init_crossver(m);
-        } catch (...) {
-            m.dec_ref();  // the reference PyModule_Create gave us
-            throw;
-        }
-        return m.ptr();
-    } catch (py::error_already_set& error) {
-        error.restore();
-    } catch (const std::exception& error) {
-        PyErr_SetString(PyExc_ImportError, error.what());
-    }
-    return nullptr;
 }

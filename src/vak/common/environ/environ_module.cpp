@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 
 #include "shared/argcheck.h"
+#include "shared/c_entry.h"
 #include "shared/capi.h"
 #include "vak/common/environ/environ_capi.h"
 #include "vak/common/environ/stack_holder.h"
@@ -62,22 +63,8 @@ py::object push(py::args args, py::kwargs kwargs) {
 
 // ------------------------------------------------------------ C-level table
 
-template <class Fn>
-PyObject* guarded(Fn&& body) {
-    try {
-        return body().release().ptr();
-    } catch (py::error_already_set& error) {
-        error.restore();
-    } catch (const py::builtin_exception& error) {
-        error.set_error();
-    } catch (const std::exception& error) {
-        PyErr_SetString(PyExc_RuntimeError, error.what());
-    }
-    return nullptr;
-}
-
 PyObject* capi_clear(PyObject* self, int skip_override) {
-    return guarded([&] {
+    return vak::c_entry::new_reference([&] {
         auto& holder = vak::environ::holder_of(self);
         if (skip_override) {
             holder.StackHolder::clear();
@@ -90,7 +77,7 @@ PyObject* capi_clear(PyObject* self, int skip_override) {
 
 PyObject* capi_get(PyObject* self, PyObject* key, int skip_override,
                    const vak::environ::StackHolderGetOptionalArgs* optional) {
-    return guarded([&] {
+    return vak::c_entry::new_reference([&] {
         auto& holder = vak::environ::holder_of(self);
         py::object default_value = py::str("");
         if (optional != nullptr && optional->n > 0) {
@@ -103,7 +90,7 @@ PyObject* capi_get(PyObject* self, PyObject* key, int skip_override,
 }
 
 PyObject* capi_set(PyObject* self, PyObject* key, PyObject* value, int skip_override) {
-    return guarded([&] {
+    return vak::c_entry::new_reference([&] {
         auto& holder = vak::environ::holder_of(self);
         py::object key_object = py::reinterpret_borrow<py::object>(key);
         py::object value_object = py::reinterpret_borrow<py::object>(value);
@@ -117,7 +104,7 @@ PyObject* capi_set(PyObject* self, PyObject* key, PyObject* value, int skip_over
 }
 
 PyObject* capi_unset(PyObject* self, PyObject* key, int skip_override) {
-    return guarded([&] {
+    return vak::c_entry::new_reference([&] {
         auto& holder = vak::environ::holder_of(self);
         py::object key_object = py::reinterpret_borrow<py::object>(key);
         if (skip_override) {

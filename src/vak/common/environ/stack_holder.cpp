@@ -1,6 +1,7 @@
 #include "vak/common/environ/stack_holder.h"
 
 #include "shared/argcheck.h"
+#include "shared/module_globals.h"
 
 namespace py = pybind11;
 
@@ -87,12 +88,7 @@ py::object environ_global(const char* name) {
     if (g_module_dict == nullptr) {
         throw py::import_error("vak.common.environ has not been loaded");
     }
-    PyObject* value = PyDict_GetItemString(g_module_dict, name);  // borrowed
-    if (value == nullptr) {
-        PyErr_Format(PyExc_NameError, "name '%.200s' is not defined", name);
-        throw py::error_already_set();
-    }
-    return py::reinterpret_borrow<py::object>(value);
+    return module_globals::lookup(g_module_dict, name);
 }
 
 void safe_debug_print(py::handle msg) {

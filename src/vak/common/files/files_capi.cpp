@@ -1,7 +1,8 @@
 // The C-level entries of files_capi.h: thin wrappers that turn the binding's
-// C++ exceptions back into the Python error indicator.
+// C++ exceptions back into the Python error indicator (shared/c_entry.h).
 #include "vak/common/files/files_capi.h"
 
+#include "shared/c_entry.h"
 #include "shared/capi.h"
 #include "vak/common/files/files_binding.h"
 
@@ -9,32 +10,22 @@ namespace vak::files::binding {
 
 namespace {
 
-template <class Body>
-PyObject* guarded(Body body) {
-    try {
-        return body().release().ptr();
-    } catch (py::error_already_set& error) {
-        error.restore();
-    } catch (const std::exception& error) {
-        PyErr_SetString(PyExc_RuntimeError, error.what());
-    }
-    return nullptr;
-}
+using c_entry::new_reference;
 
 PyObject* c_rawfile(PyObject* f) {
-    return guarded([&] { return rawfile(py::reinterpret_borrow<py::object>(f)); });
+    return new_reference([&] { return rawfile(py::reinterpret_borrow<py::object>(f)); });
 }
 PyObject* c_rawsize(PyObject* f) {
-    return guarded([&] { return rawsize(py::reinterpret_borrow<py::object>(f)); });
+    return new_reference([&] { return rawsize(py::reinterpret_borrow<py::object>(f)); });
 }
 PyObject* c_rawtell(PyObject* f) {
-    return guarded([&] { return rawtell(py::reinterpret_borrow<py::object>(f)); });
+    return new_reference([&] { return rawtell(py::reinterpret_borrow<py::object>(f)); });
 }
 PyObject* c_rawremain(PyObject* f) {
-    return guarded([&] { return rawremain(py::reinterpret_borrow<py::object>(f)); });
+    return new_reference([&] { return rawremain(py::reinterpret_borrow<py::object>(f)); });
 }
 PyObject* c_open(PyObject* filename, PyObject* mode) {
-    return guarded([&] {
+    return new_reference([&] {
         py::object mode_object = mode ? py::reinterpret_borrow<py::object>(mode) : py::str("r");
         return open(py::reinterpret_borrow<py::object>(filename), mode_object);
     });

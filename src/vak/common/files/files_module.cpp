@@ -4,6 +4,7 @@
 // own (built-in open, io, gzip); this module decides which one to make.
 #include <pybind11/pybind11.h>
 
+#include "shared/module_entry.h"
 #include "vak/common/files/files_binding.h"
 
 namespace py = pybind11;
@@ -73,7 +74,12 @@ void define_functions(py::module_& m) {
           py::arg("timeout") = 0, py::arg("delay") = 0, py::arg("quiet") = false);
 }
 
-void init_files(py::module_& m) {
+}  // namespace
+
+// VAK_MODULE rather than PYBIND11_MODULE: a standard stream without a byte
+// layer must fail the import with its own AttributeError, and a missing
+// package module with its own import error.
+VAK_MODULE(files, "Auxiliary functions for file I/O", m, py::mod_gil_not_used()) {
     py::options options;
     options.disable_function_signatures();
     files::attach_module(m);
@@ -87,31 +93,4 @@ void init_files(py::module_& m) {
     bind_streams(m);
     define_functions(m);
     files::publish_capi(m);
-}
-
-}  // namespace
-
-// Written out instead of PYBIND11_MODULE, which turns every error of the
-// module body into ImportError("initialization failed"): a standard stream
-// without a byte layer must fail the import with its own AttributeError, and
-// a missing package module with its own import error.
-extern "C" PYBIND11_EXPORT PyObject* PyInit_files() {
-    PYBIND11_CHECK_PYTHON_VERSION
-    static PyModuleDef definition;
-    try {
-        py::module_ m = py::module_::create_extension_module(
-            "files", "Auxiliary functions for file I/O", &definition, py::mod_gil_not_used());
-        try {
-            init_files(m);
-        } catch (...) {
-            m.dec_ref();  // the reference the module creation gave us
-            throw;
-        }
-        return m.ptr();
-    } catch (py::error_already_set& error) {
-        error.restore();
-    } catch (const std::exception& error) {
-        PyErr_SetString(PyExc_ImportError, error.what());
-    }
-    return nullptr;
 }

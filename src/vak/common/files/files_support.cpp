@@ -3,6 +3,8 @@
 
 #include <unordered_map>
 
+#include "shared/module_globals.h"
+
 namespace vak::files::binding {
 
 namespace {
@@ -13,14 +15,7 @@ PyObject* module_dict = nullptr;
 
 void attach_module(py::module_ module) { module_dict = PyModule_GetDict(module.ptr()); }
 
-py::object global(const char* name) {
-    PyObject* value = module_dict ? PyDict_GetItemString(module_dict, name) : nullptr;
-    if (value == nullptr) {
-        PyErr_Format(PyExc_NameError, "name '%s' is not defined", name);
-        throw py::error_already_set();
-    }
-    return py::reinterpret_borrow<py::object>(value);
-}
+py::object global(const char* name) { return module_globals::lookup(module_dict, name); }
 
 bool is_ordinary(const py::error_already_set& error) { return error.matches(PyExc_Exception); }
 

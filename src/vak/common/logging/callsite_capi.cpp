@@ -3,6 +3,7 @@
 // C calling convention of the module's `__capi__` table.
 #include <string>
 
+#include "shared/c_entry.h"
 #include "shared/capi.h"
 #include "vak/common/logging/callsite.h"
 #include "vak/common/logging/callsite_capi.h"
@@ -31,27 +32,10 @@ py::str from_u32(const std::u32string& text) {
     return py::reinterpret_steal<py::str>(result);
 }
 
-void require_text(py::handle buf) {
-    if (!PyUnicode_Check(buf.ptr())) {
-        PyErr_Format(PyExc_TypeError, "Expected str, got %.200s", Py_TYPE(buf.ptr())->tp_name);
-        throw py::error_already_set();
-    }
-}
-
-// `next(feeder)`, with the interpreter's errors for a non-iterator and for
-// an iterator that has run out.
+// The scanner's next line: a fed line that is not text fails as adding it to
+// the buffer would.
 std::u32string next_line(py::handle feeder) {
-    if (!PyIter_Check(feeder.ptr())) {
-        PyErr_Format(PyExc_TypeError, "'%.200s' object is not an iterator",
-                     Py_TYPE(feeder.ptr())->tp_name);
-        throw py::error_already_set();
-    }
-    PyObject* item = PyIter_Next(feeder.ptr());
-    if (item == nullptr) {
-        if (!PyErr_Occurred()) PyErr_SetNone(PyExc_StopIteration);
-        throw py::error_already_set();
-    }
-    py::object line = py::reinterpret_steal<py::object>(item);
+    py::object line = next_item(feeder);
     if (!PyUnicode_Check(line.ptr())) {
         PyErr_Format(PyExc_TypeError, "can only concatenate str (not \"%.200s\") to str",
                      Py_TYPE(line.ptr())->tp_name);
@@ -71,17 +55,11 @@ py::handle opt_frame(const vak_logging_source_opts* opts) {
 }
 
 // Runs `body` under the C convention: a new reference, or nullptr with the
-// interpreter's error set.
+// interpreter's error set; the scanner's own errors are translated first.
 template <class Body>
 PyObject* c_level(Body&& body) noexcept {
-    try {
-        return as_python_errors(body).release().ptr();
-    } catch (py::error_already_set& error) {
-        error.restore();
-    } catch (...) {
-        PyErr_SetString(PyExc_RuntimeError, "unexpected C++ error in call-site capture");
-    }
-    return nullptr;
+    return c_entry::new_reference([&] { return as_python_errors(body); },
+                                  "unexpected C++ error in call-site capture");
 }
 
 PyObject* c_get_cached_line(PyObject* path, uint32_t lineno, vak_logging_source_opts* opts) {
@@ -119,6 +97,27 @@ constexpr logging_capi::ParseArgsFn kParseArgs = &c_parse_args;
 constexpr logging_capi::SeekStrFn kSeekStr = &c_seek_str;
 
 }  // namespace
+
+void require_text(py::handle buf) {
+    if (!PyUnicode_Check(buf.ptr())) {
+        PyErr_Format(PyExc_TypeError, "Expected str, got %.200s", Py_TYPE(buf.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+}
+
+py::object next_item(py::handle feeder) {
+    if (!PyIter_Check(feeder.ptr())) {
+        PyErr_Format(PyExc_TypeError, "'%.200s' object is not an iterator",
+                     Py_TYPE(feeder.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    PyObject* item = PyIter_Next(feeder.ptr());
+    if (item == nullptr) {
+        if (!PyErr_Occurred()) PyErr_SetNone(PyExc_StopIteration);
+        throw py::error_already_set();
+    }
+    return py::reinterpret_steal<py::object>(item);
+}
 
 py::object parse_args(py::handle buf, py::handle feeder, std::uint32_t offset, std::uint32_t depth) {
     require_text(buf);

@@ -32,6 +32,13 @@ const Facilities& facilities();
 // A global of the module, looked up now; NameError when it is missing.
 pybind11::object module_global(const char* name);
 
+// TypeError "Expected str, got <type>" unless `buf` is text.
+void require_text(pybind11::handle buf);
+
+// `next(feeder)`, with the interpreter's errors for a non-iterator and for an
+// iterator that has run out (StopIteration).
+pybind11::object next_item(pybind11::handle feeder);
+
 // Python's `lineno` conversion for an unsigned 32-bit argument: TypeError for
 // a non-integer, OverflowError outside 0..2**32-1.
 std::uint32_t to_uint32(pybind11::handle value);

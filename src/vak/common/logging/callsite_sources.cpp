@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/module_globals.h"
 #include "vak/common/logging/callsite_scan.h"
 
 namespace py = pybind11;
@@ -160,13 +161,7 @@ const Facilities& facilities() {
 }
 
 py::object module_global(const char* name) {
-    PyObject* globals = PyModule_GetDict(facilities().module);  // borrowed
-    PyObject* value = globals ? PyDict_GetItemString(globals, name) : nullptr;  // borrowed
-    if (value == nullptr) {
-        PyErr_Format(PyExc_NameError, "name '%s' is not defined", name);
-        throw py::error_already_set();
-    }
-    return borrow(value);
+    return module_globals::lookup(PyModule_GetDict(facilities().module), name);
 }
 
 std::uint32_t to_uint32(py::handle value) {
@@ -273,23 +268,8 @@ py::object seek_args(py::handle path, std::uint32_t lineno, py::handle fallback,
             py::object lines = module_global("_cached_lines")[path];
             py::object feeder = module_global("_get_feeder")(lines, call.attr("lineno"));
 
-            PyObject* first = nullptr;
-            if (!PyIter_Check(feeder.ptr())) {
-                PyErr_Format(PyExc_TypeError, "'%.200s' object is not an iterator",
-                             Py_TYPE(feeder.ptr())->tp_name);
-                throw py::error_already_set();
-            }
-            first = PyIter_Next(feeder.ptr());
-            if (first == nullptr) {
-                if (!PyErr_Occurred()) PyErr_SetNone(PyExc_StopIteration);
-                throw py::error_already_set();
-            }
-            py::object first_line = py::reinterpret_steal<py::object>(first);
-            if (!PyUnicode_Check(first_line.ptr())) {
-                PyErr_Format(PyExc_TypeError, "Expected str, got %.200s",
-                             Py_TYPE(first_line.ptr())->tp_name);
-                throw py::error_already_set();
-            }
+            py::object first_line = next_item(feeder);
+            require_text(first_line);
             // The parser's column is a UTF-8 byte offset; the buffer is
             // indexed by characters.
             Py_ssize_t col_bytes = PyNumber_AsSsize_t(call.attr("col_offset").ptr(), PyExc_OverflowError);

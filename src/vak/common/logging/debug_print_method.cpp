@@ -6,6 +6,7 @@
 // or allocated before the gate has been passed.
 #include <pybind11/pybind11.h>
 
+#include "shared/c_entry.h"
 #include "vak/common/logging/callsite_impl.h"
 
 namespace py = pybind11;
@@ -57,21 +58,16 @@ PyObject* debug_print_method(PyObject* self, PyObject* const* args, Py_ssize_t n
                              PyObject* kwnames) {
     PyObject* bound[kParameterCount] = {nullptr, nullptr, nullptr};
     if (!bind_arguments(args, nargs, kwnames, bound)) return nullptr;
-    try {
-        if (debug_gate_closed(self)) Py_RETURN_NONE;
-        static PyObject* const zero = PyLong_FromLong(0);  // kept for the life of the process
-        py::handle val(bound[0] != nullptr ? bound[0] : Py_None);
-        py::handle limit(bound[1] != nullptr ? bound[1] : zero);
-        py::handle offset(bound[2] != nullptr ? bound[2] : zero);
-        return as_python_errors([&] { return debug_print_past_gate(self, val, limit, offset); })
-            .release()
-            .ptr();
-    } catch (py::error_already_set& error) {
-        error.restore();
-    } catch (...) {
-        PyErr_SetString(PyExc_RuntimeError, "unexpected C++ error in debug_print");
-    }
-    return nullptr;
+    return c_entry::new_reference(
+        [&]() -> py::object {
+            if (debug_gate_closed(self)) return py::none();
+            static PyObject* const zero = PyLong_FromLong(0);  // kept for the life of the process
+            py::handle val(bound[0] != nullptr ? bound[0] : Py_None);
+            py::handle limit(bound[1] != nullptr ? bound[1] : zero);
+            py::handle offset(bound[2] != nullptr ? bound[2] : zero);
+            return as_python_errors([&] { return debug_print_past_gate(self, val, limit, offset); });
+        },
+        "unexpected C++ error in debug_print");
 }
 
 PyMethodDef debug_print_def = {

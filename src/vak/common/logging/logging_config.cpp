@@ -1,5 +1,6 @@
 #include "vak/common/logging/logging_config.h"
 
+#include "shared/c_entry.h"
 #include "shared/capi.h"
 #include "vak/common/environ/environ_capi.h"
 #include "vak/common/logging/logging_capi.h"
@@ -43,7 +44,7 @@ py::object using_config_impl(py::object loggers, py::object debug, py::object qu
 
 PyObject* capi_using_config(PyObject* loggers, int32_t /*skip_dispatch*/,
                             vak::logging_capi::UsingConfigOpts* optional) {
-    try {
+    return c_entry::new_reference([&] {
         py::object debug = py::none();
         py::object quiet = py::none();
         if (optional != nullptr && optional->n >= 1) {
@@ -52,17 +53,8 @@ PyObject* capi_using_config(PyObject* loggers, int32_t /*skip_dispatch*/,
         if (optional != nullptr && optional->n >= 2) {
             quiet = py::reinterpret_borrow<py::object>(optional->quiet);
         }
-        return using_config_impl(py::reinterpret_borrow<py::object>(loggers), debug, quiet)
-            .release()
-            .ptr();
-    } catch (py::error_already_set& error) {
-        error.restore();
-    } catch (const py::builtin_exception& error) {
-        error.set_error();
-    } catch (const std::exception& error) {
-        PyErr_SetString(PyExc_RuntimeError, error.what());
-    }
-    return nullptr;
+        return using_config_impl(py::reinterpret_borrow<py::object>(loggers), debug, quiet);
+    });
 }
 
 LoggingConfig& config_of(py::handle self) {

@@ -1,5 +1,7 @@
 #include "vak/common/logging/logging_internal.h"
 
+#include "shared/module_globals.h"
+
 namespace py = pybind11;
 
 namespace vak::logging_module {
@@ -16,14 +18,7 @@ void bind_module(py::module_& m) {
     }
 }
 
-py::object module_attr(const char* name) {
-    PyObject* value = g_module_dict ? PyDict_GetItemString(g_module_dict, name) : nullptr;
-    if (value == nullptr) {
-        PyErr_Format(PyExc_NameError, "name '%.200s' is not defined", name);
-        throw py::error_already_set();
-    }
-    return py::reinterpret_borrow<py::object>(value);
-}
+py::object module_attr(const char* name) { return module_globals::lookup(g_module_dict, name); }
 
 py::object platform_attr(const char* name) { return module_attr("logging").attr(name); }
 

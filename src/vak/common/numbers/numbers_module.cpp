@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shared/argcheck.h"
+#include "shared/c_entry.h"
 #include "shared/capi.h"
 #include "shared/machine_args.h"
 #include "vak/common/numbers/numbers_capi.h"
@@ -133,30 +134,17 @@ py::object byteorder_or_default(const capi::ByteOrderOptional* optional) {
 }
 
 // C-level entries.
-template <class Body>
-PyObject* c_level(Body&& body) {
-    try {
-        return body().release().ptr();
-    } catch (py::error_already_set& error) {
-        error.restore();
-    } catch (const py::builtin_exception& error) {
-        error.set_error();
-    } catch (const std::exception& error) {
-        PyErr_SetString(PyExc_RuntimeError, error.what());
-    }
-    return nullptr;
-}
-
 PyObject* capi_to_number(PyObject* num_any, const capi::ToNumberOptional* optional) {
-    return c_level([&] { return to_number(num_any, optional != nullptr && optional->n >= 1 ? optional->margin : 0.0f); });
+    const float margin = optional != nullptr && optional->n >= 1 ? optional->margin : 0.0f;
+    return c_entry::new_reference([&] { return to_number(num_any, margin); });
 }
 
 PyObject* capi_py3_int_to_bytes(int64_t n, int32_t length, const capi::ByteOrderOptional* optional) {
-    return c_level([&] { return py::object(py3_int_to_bytes(n, length, byteorder_or_default(optional))); });
+    return c_entry::new_reference([&] { return py3_int_to_bytes(n, length, byteorder_or_default(optional)); });
 }
 
 PyObject* capi_py2_int_to_bytes(int64_t n, int32_t length, const capi::ByteOrderOptional* optional) {
-    return c_level([&] { return py2_int_to_bytes(n, length, byteorder_or_default(optional)); });
+    return c_entry::new_reference([&] { return py2_int_to_bytes(n, length, byteorder_or_default(optional)); });
 }
 
 int64_t capi_py3_int_from_bytes(PyObject* b, const capi::ByteOrderOptional* optional) {

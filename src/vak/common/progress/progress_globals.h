@@ -35,8 +35,8 @@ pybind11::object module_global(const char* name);
 // Seconds since the epoch: the wall clock, or the test clock when one is set.
 double clock_now();
 
-// Converts the C++ exceptions of this module's cores into the Python error
-// they stand for and leaves it set (the translation point of the module).
-void set_python_error_from_current_exception();
+// RuntimeError text for a failure that is no std::exception, at the
+// module's C-level entries and type slots.
+inline constexpr const char* kUnknownError = "unknown error in vak.common.progress";
 
 }  // namespace vak::progress

@@ -4,8 +4,10 @@
 // the constants and functions.
 #include <pybind11/pybind11.h>
 
+#include "shared/c_entry.h"
 #include "shared/capi.h"
 #include "shared/machine_args.h"
+#include "shared/module_globals.h"
 #include "vak/common/crossver/crossver_capi.h"
 #include "vak/common/progress/counter_binding.h"
 #include "vak/common/progress/file_reader.h"
@@ -31,12 +33,7 @@ ProgressGlobals& globals() {
 }
 
 py::object module_global(const char* name) {
-    PyObject* value = PyDict_GetItemString(globals().module_dict, name);  // borrowed
-    if (value == nullptr) {
-        PyErr_Format(PyExc_NameError, "name '%.200s' is not defined", name);
-        throw py::error_already_set();
-    }
-    return py::reinterpret_borrow<py::object>(value);
+    return module_globals::lookup(globals().module_dict, name);
 }
 
 double clock_now() {
@@ -49,32 +46,7 @@ double clock_now() {
     return seconds;
 }
 
-void set_python_error_from_current_exception() {
-    try {
-        throw;
-    } catch (py::error_already_set& error) {
-        error.restore();
-    } catch (const py::builtin_exception& error) {
-        error.set_error();
-    } catch (const std::exception& error) {
-        PyErr_SetString(PyExc_RuntimeError, error.what());
-    } catch (...) {
-        PyErr_SetString(PyExc_RuntimeError, "unknown error in vak.common.progress");
-    }
-}
-
 namespace {
-
-// C-level entries: C API convention, no C++ exception crosses the boundary.
-template <class Body>
-PyObject* guarded(Body&& body) {
-    try {
-        return body().release().ptr();
-    } catch (...) {
-        set_python_error_from_current_exception();
-        return nullptr;
-    }
-}
 
 // A given optional object; a null pointer counts as None.
 py::object given_object(PyObject* value) {
@@ -82,27 +54,27 @@ py::object given_object(PyObject* value) {
 }
 
 PyObject* capi_format_time(uint64_t seconds) {
-    return guarded([&] { return py::str(format_time(seconds)); });
+    return c_entry::new_reference([&] { return py::str(format_time(seconds)); }, kUnknownError);
 }
 
 PyObject* capi_about(PyObject* num, const capi::AboutOptional* optional) {
-    return guarded([&] {
+    return c_entry::new_reference([&] {
         const bool show_bytes = optional != nullptr && optional->n >= 1 && optional->show_bytes != 0;
         return py::str(about(machine_args::to_double(num), show_bytes));
-    });
+    }, kUnknownError);
 }
 
 PyObject* capi_open(PyObject* path, const capi::OpenOptional* optional) {
-    return guarded([&] {
+    return c_entry::new_reference([&] {
         py::object header = (optional != nullptr && optional->n >= 1)
                                 ? given_object(optional->header)
                                 : py::str("");
         return open_reader(path, header);
-    });
+    }, kUnknownError);
 }
 
 PyObject* capi_pipe_view(PyObject* filepaths, const capi::PipeViewOptional* optional) {
-    return guarded([&] {
+    return c_entry::new_reference([&] {
         const int32_t given = optional != nullptr ? optional->n : 0;
         py::object mode = given >= 1 ? given_object(optional->mode) : py::str("bytes");
         py::object header = given >= 2 ? given_object(optional->header) : py::none();
@@ -110,17 +82,17 @@ PyObject* capi_pipe_view(PyObject* filepaths, const capi::PipeViewOptional* opti
         py::object outfunc = given >= 4 ? given_object(optional->outfunc) : py::none();
         pipe_view(filepaths, mode, header, refresh, outfunc);
         return py::object(py::none());
-    });
+    }, kUnknownError);
 }
 
 PyObject* capi_view(PyObject* source, const capi::ViewOptional* optional) {
-    return guarded([&] {
+    return c_entry::new_reference([&] {
         const int32_t given = optional != nullptr ? optional->n : 0;
         py::object header = given >= 1 ? given_object(optional->header) : py::none();
         const int64_t max_count = given >= 2 ? optional->max_count : -1;
         const bool env = given >= 3 ? optional->env != 0 : true;
         return view(source, header, max_count, env);
-    });
+    }, kUnknownError);
 }
 
 void publish_table(py::module_& module) {

@@ -1,5 +1,6 @@
 #include "vak/common/progress/progress_sequences.h"
 
+#include "shared/c_entry.h"
 #include "vak/common/progress/file_reader.h"
 #include "vak/common/progress/progress_globals.h"
 #include "vak/common/progress/progress_iterator.h"
@@ -115,7 +116,7 @@ PyObject* sequence_next(PyObject* self) {
         if (sequence->kind == SequenceKind::kItems) return next_item(sequence);
         return next_from_reader(sequence);
     } catch (...) {
-        set_python_error_from_current_exception();
+        c_entry::set_error_from_current_exception(kUnknownError);
         return nullptr;
     }
 }
