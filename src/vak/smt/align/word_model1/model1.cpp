@@ -1,0 +1,141 @@
+#include "vak/smt/align/word_model1/model1.h"
+
+#include <algorithm>
+
+#include "vak/smt/align/word_models/scratch_buffer.h"
+
+namespace vak::align {
+
+namespace {
+
+constexpr AlignModule kHere = AlignModule::word_model1;
+
+void model1_step(Trainer& trainer) { static_cast<Model1Trainer&>(trainer).Model1Trainer::train_step(); }
+
+}  // namespace
+
+double Model1::calc_pair_entropy(py::handle src_sent, py::handle trg_sent, bool normalize) {
+    const Table2 trans = table2(trans_dist, false);
+    const auto src = convert_ids(src_sent, trans.rows, 0);
+    const auto trg = convert_ids(trg_sent, trans.cols, 1);
+    return model1_pair_entropy(src.data(), static_cast<std::int64_t>(src.size()), trg.data(),
+                               static_cast<std::int64_t>(trg.size()), trans, normalize);
+}
+
+void Model1Trainer::init() {
+    debug_print(kHere, py::str("trainer 1 init"));
+    model = py::cast(std::make_unique<Model1>());
+    debug_print(kHere, model);
+}
+
+void Model1Trainer::init_trans_dist() {
+    Vocab& vocab = model_ref().vocab_ref();
+    const auto len_src = static_cast<std::int32_t>(py::len(vocab.src));
+    const auto len_trg = static_cast<std::int32_t>(py::len(vocab.trg));
+    log_info(kHere, py::str("initializing word translation probabilities as uniform distribution"));
+    py::array table = empty_table({len_src, len_trg});
+    const Table2 view = table2(table, true);
+    if (len_trg > 0) {
+        const double uniform = 1.0 / static_cast<double>(len_trg);
+        for (std::int64_t s = 0; s < view.rows;) {
+            const std::int64_t end = std::min<std::int64_t>(view.rows, s + 1024);
+            {
+                py::gil_scoped_release no_gil;
+                for (; s < end; ++s) std::fill(&view.at(s, 0), &view.at(s, 0) + view.cols, uniform);
+            }
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+        }
+    }
+    const long long bytes = static_cast<long long>(len_src) * len_trg * 8;
+    log_info(kHere, py::str("word translation distribution matrix size: {} [src words] x {} [trg words] x {} "
+                            "[bytes] = {:,d} [bytes]")
+                        .format(len_src, len_trg, 8, bytes));
+    model_ref().trans_dist = table;
+}
+
+void Model1Trainer::setup() {
+    Trainer::setup();
+    if (model_ref().trans_dist.is_none()) init_trans_dist();
+}
+
+void Model1Trainer::expect_step() {
+    Model& m = model_ref();
+    Vocab& vocab = m.vocab_ref();
+    const std::int64_t len_src = static_cast<std::int64_t>(py::len(vocab.src));
+    const std::int64_t len_trg = static_cast<std::int64_t>(py::len(vocab.trg));
+    const Table2 trans = table2(m.trans_dist, false);
+    log_info(kHere, py::str("computing expected co-occurrence counts of source word and target word"));
+    ProgressSteps progress(kHere, sent_pairs, "processing");
+    PairLimits limits;
+    limits.src_ids = std::min(trans.rows, len_src);
+    limits.trg_ids = std::min(trans.cols, len_trg);
+    const bool list_like = PyList_Check(sent_pairs.ptr()) || PyTuple_Check(sent_pairs.ptr());
+    ConvertedPairs converted = convert_pairs(list_like ? sent_pairs : progress.view(), limits);
+    if (!list_like) progress.consumed();
+    auto plan = m.plan_for(std::move(converted.corpus), trans.rows, trans.cols);
+    count_cooc_src2trg = fresh_count_table(count_cooc_src2trg, {len_src, len_trg}, cooc_state_, false, plan.get());
+    const Table2 counts = table2(count_cooc_src2trg, true);
+
+    // {t, count} per cell, counts starting at zero.
+    ScratchBuffer cells(2 * plan->cells());
+    InterruptibleCheckpoint checkpoint(&progress);
+    // The counts of the pairs done so far reach the count table also when
+    // the step is interrupted.
+    auto store_counts = [&] {
+        py::gil_scoped_release no_gil;
+        scatter_cells(*plan, cells.data() + 1, counts, 2);
+    };
+    cooc_state_.array = weak_reference(count_cooc_src2trg);
+    cooc_state_.plan = plan;
+    try {
+        py::gil_scoped_release no_gil;
+        gather_cells(*plan, trans, cells.data(), 2);
+        model1_expect(*plan, cells.data(), checkpoint);
+    } catch (...) {
+        store_counts();
+        throw;
+    }
+    store_counts();
+    progress.advance(plan->corpus.pairs());
+    converted.rethrow_pending();
+    progress.finish();
+}
+
+void Model1Trainer::maximize_step() {
+    log_info(kHere, py::str("estimating word translation distribution"));
+    maximize_translation_table();
+}
+
+void Model1Trainer::train_step() {
+    if (model_ref().trans_dist.is_none()) {
+        setup();
+        return;
+    }
+    Model1Trainer::expect_step();
+    Model1Trainer::maximize_step();
+}
+
+void Model1Trainer::train(std::int32_t iteration_limit) {
+    run_training_loop(*this, iteration_limit, kHere, "start training IBM Model 1", &model1_step);
+}
+
+void run_training_loop(Trainer& trainer, std::int32_t iteration_limit, AlignModule module, const char* start_line,
+                       void (*step)(Trainer&)) {
+    trainer.setup();
+    log_info(module, py::str("----"));
+    log_info(module, py::str(start_line));
+    double last_entropy = trainer.model_ref().calc_entropy(trainer.sent_pairs);
+    log_info(module, concat("initial entropy: ", py::float_(last_entropy)));
+    for (std::int32_t n = 0; n < iteration_limit; ++n) {
+        log_info(module, py::str("--"));
+        log_info(module, py::str("step: {} / {}").format(n + 1, iteration_limit));
+        step(trainer);
+        const double entropy = trainer.model_ref().calc_entropy(trainer.sent_pairs);
+        log_info(module, concat("entropy: ", py::float_(entropy)));
+        // An entropy that does not fall ends training (NaN never does).
+        if (entropy >= last_entropy) break;
+        last_entropy = entropy;
+    }
+}
+
+}  // namespace vak::align

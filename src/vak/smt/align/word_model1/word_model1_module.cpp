@@ -1,0 +1,59 @@
+// vak.smt.align.word_model1: IBM Model 1 (Model1, Model1Trainer) on the
+// classes of word_models, which must be loaded first (it loads this module
+// itself when it is imported).
+#include <pybind11/pybind11.h>
+
+#include "shared/capi.h"
+#include "vak/smt/align/word_model1/model1.h"
+#include "vak/smt/align/word_models/align_trampolines.h"
+#include "vak/smt/align/word_models/word_models_capi.h"
+
+namespace py = pybind11;
+using namespace vak::align;
+
+PYBIND11_MODULE(word_model1, m) {
+    m.doc() = "IBM Model 1 and its EM trainer";
+    register_module(AlignModule::word_model1, m);
+
+    // The base classes of word_models, then this module's classes.
+    py::module_ base = py::module_::import("vak.smt.align.word_models");
+    (void)base.attr("Model");
+    (void)base.attr("Trainer");
+
+    py::class_<Model1, Model, PyModel<Model1>>(m, "Model1", "IBM Model 1: word translation table only.")
+        .def(model_init<Model1>())
+        .def(
+            "calc_pair_entropy",
+            [](Model1& self, py::handle src_sent, py::handle trg_sent, bool normalize) {
+                return self.Model1::calc_pair_entropy(src_sent, trg_sent, normalize);
+            },
+            py::arg("src_sent"), py::arg("trg_sent"), py::arg("normalize"));
+
+    py::class_<Model1Trainer, Trainer, PyTrainer<Model1Trainer>>(m, "Model1Trainer", "EM trainer of IBM Model 1.")
+        .def(trainer_init<Model1Trainer>(), py::arg("conf"))
+        .def("init", [](Model1Trainer& self) { self.Model1Trainer::init(); })
+        .def("init_trans_dist", [](Model1Trainer& self) { self.Model1Trainer::init_trans_dist(); })
+        .def("expect_step", [](Model1Trainer& self) { self.Model1Trainer::expect_step(); })
+        .def("maximize_step", [](Model1Trainer& self) { self.Model1Trainer::maximize_step(); })
+        .def("setup", [](Model1Trainer& self) { self.Model1Trainer::setup(); })
+        .def(
+            "train", [](Model1Trainer& self, py::handle limit) { self.Model1Trainer::train(to_int32(limit)); },
+            py::arg("iteration_limit"))
+        .def("train_step", [](Model1Trainer& self) { self.Model1Trainer::train_step(); });
+
+    // NumPy, StringEnumerator, Vocab and the matrix helpers.
+    py::module_::import("numpy");
+    (void)py::module_::import("vak.common.vocab").attr("StringEnumerator");
+    (void)base.attr("Vocab");
+    vak::capi::bind_as<capi::GridIndicesFn>(capi::kModuleName, "grid_indices", capi::kGridIndicesSignature);
+    vak::capi::bind_as<capi::SubMatrixFn>(capi::kModuleName, "sub_matrix", capi::kSubMatrixSignature);
+    vak::capi::bind_as<capi::NormalizeFn>(capi::kModuleName, "normalize", capi::kNormalizeSignature);
+
+    m.attr("np") = py::module_::import("numpy");
+    m.attr("progress") = py::module_::import("vak.common.progress");
+    py::module_ logging = py::module_::import("vak.common.logging");
+    m.attr("logging") = logging;
+    py::object logger = logging.attr("getColorLogger")(m.attr("__name__"));
+    m.attr("logger") = logger;
+    m.attr("dprint") = logger.attr("debug_print");
+}

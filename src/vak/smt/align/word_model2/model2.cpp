@@ -1,0 +1,153 @@
+#include "vak/smt/align/word_model2/model2.h"
+
+#include <algorithm>
+
+#include "vak/smt/align/word_models/scratch_buffer.h"
+
+namespace vak::align {
+
+namespace {
+
+constexpr AlignModule kHere = AlignModule::word_model2;
+
+void model2_step(Trainer& trainer) { static_cast<Model2Trainer&>(trainer).Model2Trainer::train_step(); }
+
+}  // namespace
+
+double Model2::calc_pair_entropy(py::handle src_sent, py::handle trg_sent, bool normalize) {
+    const Table2 trans = table2(trans_dist, false);
+    const Table4 align = table4(align_dist, false);
+    const auto src = convert_ids(src_sent, trans.rows, 0);
+    const auto trg = convert_ids(trg_sent, trans.cols, 1);
+    const auto l1 = static_cast<std::int64_t>(src.size());
+    const auto m = static_cast<std::int64_t>(trg.size());
+    if (l1 >= 2 && m > 0) check_pair_slice(l1, m, align);
+    return model2_pair_entropy(src.data(), l1, trg.data(), m, trans, align, normalize);
+}
+
+void Model2Trainer::init() {
+    debug_print(kHere, py::str("model 2"));
+    model = py::cast(std::make_unique<Model2>());
+}
+
+void Model2Trainer::setup() {
+    Model1Trainer::setup();
+    if (model_ref().align_dist.is_none()) init_align_dist();
+}
+
+void Model2Trainer::init_align_dist() {
+    Vocab& vocab = model_ref().vocab_ref();
+    const std::int64_t len_src = vocab.max_len_src;
+    const std::int64_t len_trg = vocab.max_len_trg;
+    log_info(kHere, py::str("initializing index alignment probabilities as uniform distribution"));
+    if (len_src - 1 < 0 || len_trg < 0) raise_error(PyExc_ValueError, "negative dimensions are not allowed");
+    py::array table = empty_table({len_src - 1, len_trg, len_trg, len_src});
+    const Table4 view = table4(table, true);
+    ProgressSteps progress(kHere, py::module_::import("builtins").attr("range")((len_src - 1) * len_trg),
+                           "initializing");
+    for (std::int64_t index_src = 0; index_src < len_src - 1; ++index_src) {
+        {
+            // Every cell of the slice of l = index_src + 1 source words holds
+            // 1 / (l + 1), for every target position, whatever the slice's
+            // target length.
+            py::gil_scoped_release no_gil;
+            const double uniform = 1.0 / static_cast<double>(index_src + 2);
+            for (std::int64_t index_trg = 0; index_trg < len_trg; ++index_trg) {
+                double* slice = view.data + index_src * view.stride[0] + index_trg * view.stride[1];
+                for (std::int64_t j = 0; j < len_trg; ++j) {
+                    for (std::int64_t i = 0; i < len_src; ++i) slice[j * view.stride[2] + i * view.stride[3]] = uniform;
+                }
+            }
+        }
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+        progress.advance(static_cast<std::size_t>((index_src + 1) * len_trg));
+    }
+    progress.finish();
+    const long long bytes = static_cast<long long>((len_src - 1) * len_trg * len_trg * len_src * 8);
+    log_info(kHere, py::str("word alignment distribution matrix size: {} [src len] x {} [trg len] x {} [trg index] "
+                            "x {} [src index] x {} [bytes] = {:,d} [bytes]")
+                        .format(len_src - 1, len_trg, len_trg, len_src, 8, bytes));
+    model_ref().align_dist = table;
+}
+
+void Model2Trainer::expect_step() {
+    Model& m = model_ref();
+    if (m.trans_dist.is_none() || m.align_dist.is_none()) {
+        raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'shape'");
+    }
+    const Table2 trans = table2(m.trans_dist, false);
+    const Table4 align = table4(m.align_dist, false);
+    log_info(kHere, py::str("computing:"));
+    log_info(kHere, py::str("* expected co-occurrence counts of source word and target word"));
+    log_info(kHere, py::str("* expected alignment counts of source index and target index"));
+    ProgressSteps progress(kHere, sent_pairs, "processing");
+    PairLimits limits;
+    limits.src_ids = trans.rows;
+    limits.trg_ids = trans.cols;
+    limits.align = &align;
+    const bool list_like = PyList_Check(sent_pairs.ptr()) || PyTuple_Check(sent_pairs.ptr());
+    ConvertedPairs converted = convert_pairs(list_like ? sent_pairs : progress.view(), limits);
+    if (!list_like) progress.consumed();
+    auto plan = m.plan_for(std::move(converted.corpus), trans.rows, trans.cols);
+    count_cooc_src2trg =
+        fresh_count_table(count_cooc_src2trg, {trans.rows, trans.cols}, cooc_state_, false, plan.get());
+    count_align_trg2src = fresh_count_table(count_align_trg2src,
+                                            {align.dim[0], align.dim[1], align.dim[2], align.dim[3]},
+                                            align_state_, true, plan.get());
+    const Table2 counts = table2(count_cooc_src2trg, true);
+    const Table4 align_counts = table4(count_align_trg2src, true);
+
+    // {t, count} per cell, counts starting at zero; the alignment values and
+    // counts of each length pair in compact blocks.
+    ScratchBuffer cells(2 * plan->cells());
+    ScratchBuffer align_blocks(static_cast<std::size_t>(plan->block_cells));
+    ScratchBuffer align_count_blocks(static_cast<std::size_t>(plan->block_cells));
+    InterruptibleCheckpoint checkpoint(&progress);
+    // The counts of the pairs done so far reach the count tables also when
+    // the step is interrupted.
+    auto store_counts = [&] {
+        py::gil_scoped_release no_gil;
+        scatter_cells(*plan, cells.data() + 1, counts, 2);
+        add_align_blocks(*plan, align_count_blocks.data(), align_counts);
+    };
+    cooc_state_.array = weak_reference(count_cooc_src2trg);
+    cooc_state_.plan = plan;
+    align_state_.array = weak_reference(count_align_trg2src);
+    align_state_.plan = plan;
+    try {
+        py::gil_scoped_release no_gil;
+        gather_cells(*plan, trans, cells.data(), 2);
+        gather_align_blocks(*plan, align, align_blocks.data());
+        model2_expect(*plan, cells.data(), align_blocks.data(), align_count_blocks.data(), checkpoint);
+    } catch (...) {
+        store_counts();
+        throw;
+    }
+    store_counts();
+    progress.advance(plan->corpus.pairs());
+    converted.rethrow_pending();
+    progress.finish();
+}
+
+void Model2Trainer::maximize_step() {
+    // One line for both tables: the alignment table is re-estimated without
+    // a line of its own.
+    log_info(kHere, py::str("estimating word translation distribution"));
+    maximize_translation_table();
+    maximize_alignment_table();
+}
+
+void Model2Trainer::train_step() {
+    if (model_ref().trans_dist.is_none()) {
+        setup();
+        return;
+    }
+    Model2Trainer::expect_step();
+    Model2Trainer::maximize_step();
+}
+
+void Model2Trainer::train(std::int32_t iteration_limit) {
+    run_training_loop(*this, iteration_limit, kHere, "start training IBM Model 2", &model2_step);
+}
+
+}  // namespace vak::align

@@ -1,0 +1,192 @@
+// The alignment class hierarchy shared by vak.smt.align.word_models,
+// word_model1 and word_model2 (and the train/score commands): Vocab, Model
+// and Trainer here; Model1/Model1Trainer and Model2/Model2Trainer derive from
+// them in their own headers.
+//
+// Operation tables are C++ virtual functions, in the slot order of each
+// class. A call through the object (`trainer.setup()`) reaches the object's
+// class, including a Python subclass's override through the trampolines of
+// the binding modules; a call by class is a qualified call
+// (`trainer.Model1Trainer::train(limit)`), which reaches that class's own
+// entry whatever the object's class. All of this runs with the GIL held; the
+// long numerical loops release it themselves.
+//
+// Fields hold Python objects (None where the table says "or None"):
+//   Vocab:   src, trg          StringEnumerator
+//            max_len_src       longest source id list (the empty word included)
+//            max_len_trg       longest target id list
+//   Model:   vocab             Vocab
+//            trans_dist        float64 [source id][target id]: t(t | s)
+//            align_dist        float64 [l-1][m-1][j][i]: a(i | j, l, m)
+//   Trainer: model, src_path, trg_path, sent_pairs (list of (src ids, trg ids)),
+//            character_based, count_cooc_src2trg, count_align_trg2src
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "vak/smt/align/word_models/align_runtime.h"
+#include "vak/smt/align/word_models/corpus_plan.h"
+
+namespace vak::align {
+
+namespace py = pybind11;
+
+class VAK_ALIGN_API Vocab {
+public:
+    // Creation: both enumerators None and both lengths 0, then Vocab's init.
+    Vocab();
+    virtual ~Vocab();
+
+    py::object src = py::none();
+    py::object trg = py::none();
+    std::int32_t max_len_src = 0;
+    std::int32_t max_len_trg = 0;
+
+    // slot 0: two new empty StringEnumerators; failures are reported as ignored.
+    virtual void init();
+    // slot 1: the words of the ids joined by " " (nothing in character mode);
+    // the source text leaves out position 0, the empty word.
+    virtual py::object ids_pair_to_str_pair(py::handle src_ids, py::handle trg_ids, bool character_based);
+    // slot 2: reads the parallel corpus into a new list of (src ids, trg ids).
+    virtual py::object load_sent_pairs(py::handle src_path, py::handle trg_path, bool character_based);
+
+    vocab::StringEnumerator& src_words() const;
+    vocab::StringEnumerator& trg_words() const;
+};
+
+class VAK_ALIGN_API Model {
+public:
+    // Creation: debug-prints "base model cinit", then Model's own init.
+    Model();
+    virtual ~Model();
+
+    py::object vocab = py::none();
+    py::object trans_dist = py::none();
+    py::object align_dist = py::none();
+
+    virtual void init();                                                                 // slot 0
+    virtual double calc_pair_entropy(py::handle src_sent, py::handle trg_sent, bool normalize);  // slot 1
+    virtual double calc_entropy(py::handle sent_pairs);                                 // slot 2
+    virtual void calc_and_save_scores(py::handle out_path, py::handle sent_pairs, bool character_based);   // 3
+    virtual void decode_and_save_align(py::handle out_path, py::handle sent_pairs, bool character_based);  // 4
+    virtual void save_align_dist(py::handle out_path, py::handle threshold);                               // 5
+    virtual void save_trans_dist(py::handle out_path, py::handle threshold, py::handle nbest);             // 6
+
+    // Not part of the operation table: which numerical kernel computes this
+    // class's own calc_pair_entropy, so that whole-corpus loops can run
+    // without a call per pair. A Python override of calc_pair_entropy is
+    // always called pair by pair instead.
+    enum class PairEntropy { none, model1, model2 };
+    virtual PairEntropy pair_entropy_kernel() const { return PairEntropy::none; }
+
+    Vocab& vocab_ref() const;
+    // The cell plan of a corpus for a rows x cols translation table, kept
+    // between calls while the corpus and the shape stay the same.
+    std::shared_ptr<const CellPlan> plan_for(Corpus corpus, std::int64_t rows, std::int64_t cols);
+    // The kept plan when it is the one plan_for would give, else null.
+    std::shared_ptr<const CellPlan> kept_plan(const Corpus& corpus, std::int64_t rows, std::int64_t cols) const;
+
+    // True when the object's calc_pair_entropy is the kernel's (no Python
+    // override), so corpus loops may compute it without a call per pair.
+    bool uses_kernel() const;
+
+    // Per-pair entropies (NaN for a pair with an empty side) by the kernel,
+    // for the pairs before the first one that fails to convert; that
+    // failure goes to `pending`. Returns the plan (its corpus says which
+    // pairs have an empty side).
+    std::shared_ptr<const CellPlan> kernel_entropies(py::handle sent_pairs, ProgressSteps& progress,
+                                                     std::vector<double>& values,
+                                                     std::optional<py::error_already_set>& pending);
+
+    // Rows of the translation table known to hold 0 in every cell that no
+    // pair of `plan` reaches, because a maximisation step over that plan
+    // wrote them: later steps rewrite only the reachable cells of such rows.
+    // Kept per table object (a weak reference, so a new table is never taken
+    // for the old one); another table or plan starts with no row known.
+    std::uint8_t* clean_rows_for(const py::object& table, const Table2& view,
+                                 const std::shared_ptr<const CellPlan>& plan);
+    void forget_clean_rows();
+
+private:
+    std::shared_ptr<const CellPlan> plan_;
+    py::object clean_table_;  // weak reference
+    const void* clean_data_ = nullptr;
+    std::shared_ptr<const CellPlan> clean_plan_;
+    std::vector<std::uint8_t> clean_rows_;
+};
+
+// A weak reference to `object`, and whether `weak` refers to `object`.
+VAK_ALIGN_API py::object weak_reference(py::handle object);
+VAK_ALIGN_API bool refers_to(const py::object& weak, py::handle object);
+
+// What a trainer remembers of the count table its last expectation step
+// filled, so that the next step can clear and reuse it and the maximisation
+// step can walk only the cells it filled.
+struct CountTableState {
+    py::object array;  // weak reference to the table
+    std::shared_ptr<const CellPlan> plan;
+};
+
+class VAK_ALIGN_API Trainer {
+public:
+    Trainer();
+    virtual ~Trainer();
+
+    // __init__(conf, **others): runs after the object exists, so `init`
+    // reaches the object's class.
+    void construct(py::handle conf, const py::kwargs& others);
+
+    py::object model = py::none();
+    py::object src_path = py::none();
+    py::object trg_path = py::none();
+    py::object sent_pairs = py::none();
+    bool character_based = false;
+    py::object count_cooc_src2trg = py::none();
+    py::object count_align_trg2src = py::none();
+
+    virtual void init();                                                             // slot 0
+    virtual void init_trans_dist();                                                  // slot 1
+    virtual void init_align_dist();                                                  // slot 2
+    virtual void expect_step();                                                      // slot 3
+    virtual void maximize_step();                                                    // slot 4
+    virtual void save_align_dist(py::handle out_path, py::handle threshold);         // slot 5
+    virtual void save_trans_dist(py::handle out_path, py::handle threshold, py::handle nbest);  // slot 6
+    virtual void setup();                                                            // slot 7
+    virtual void train(std::int32_t iteration_limit);                                // slot 8
+    virtual void train_step();                                                       // slot 9
+
+    Model& model_ref() const;
+
+protected:
+    // A count table of `shape` for an expectation step over `plan`, zero
+    // wherever that step will not write: the previous step's table when
+    // nothing but this trainer holds it (cleared at the cells it filled,
+    // unless the new step writes exactly those cells), a new one otherwise.
+    py::object fresh_count_table(const py::object& field, const std::vector<std::int64_t>& shape,
+                                 CountTableState& state, bool alignment, const CellPlan* plan);
+    // The maximisation of each table from its count table.
+    void maximize_translation_table();
+    void maximize_alignment_table();
+
+    CountTableState cooc_state_;
+    CountTableState align_state_;
+};
+
+// The table files, shared by the model's writers (model layout) and the
+// trainer's (trainer layout, with the count tables; a count table of None
+// prints counts of 0.00). Failures raise.
+VAK_ALIGN_API void write_trans_table(Model& model, py::handle out_path, py::handle threshold, py::handle nbest,
+                                     TableLayout layout, py::handle counts);
+VAK_ALIGN_API void write_align_table(Model& model, py::handle out_path, py::handle threshold, TableLayout layout,
+                                     py::handle counts);
+
+// The machine-integer argument of `train`: any object with an integer
+// conversion (a float is cut toward zero).
+VAK_ALIGN_API std::int32_t to_int32(py::handle value);
+
+}  // namespace vak::align

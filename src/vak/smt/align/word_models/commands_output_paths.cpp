@@ -1,0 +1,44 @@
+#include "vak/smt/align/word_models/commands_output_paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace vak::align_commands {
+
+namespace {
+
+std::string parent_directory(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string output_path_problem(const std::string& path) {
+    if (path.empty()) return "no file name given";
+    if (path.back() == '/') return "the name ends in '/', which names a directory";
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) return "it is a directory";
+        if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+        return "";
+    }
+    if (errno != ENOENT) return std::strerror(errno);
+    const std::string parent = parent_directory(path);
+    if (stat(parent.c_str(), &info) != 0) {
+        if (errno == ENOENT) return "directory '" + parent + "' does not exist";
+        return "directory '" + parent + "': " + std::strerror(errno);
+    }
+    if (!S_ISDIR(info.st_mode)) return "'" + parent + "' is not a directory";
+    if (access(parent.c_str(), W_OK | X_OK) != 0) {
+        return "directory '" + parent + "': " + std::strerror(errno);
+    }
+    return "";
+}
+
+}  // namespace vak::align_commands

@@ -1,0 +1,130 @@
+// The train command: Model 1 then Model 2 training on one Model2Trainer, then
+// the translation table, alignment table, per-pair entropies and best
+// alignments.
+#include "vak/smt/align/word_models/commands_functions.h"
+
+#include <climits>
+
+#include "vak/smt/align/word_models/commands_support.h"
+
+namespace vak::align_commands {
+
+namespace {
+
+// A setting the caller left out takes the command line's default; a setting
+// given as None stays None.
+py::object setting(py::handle conf, const char* key, const char* default_constant) {
+    if (conf.attr("__contains__")(key).cast<bool>()) return conf.attr("data").attr(key);
+    return module_attr(default_constant);
+}
+
+// The iteration limit as the 32-bit signed integer the training loops take.
+py::int_ to_int32(py::handle value) {
+    py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!index) throw py::error_already_set();
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
+    if (overflow != 0 || number < INT_MIN || number > INT_MAX) {
+        throw py::value_error("iteration limit out of the 32-bit range: " + py::repr(value).cast<std::string>());
+    }
+    return py::int_(number);
+}
+
+bool check_train_outputs(py::handle conf) {
+    bool ok = check_output_path(conf.attr("get")("save_trans_path"));
+    for (const char* key : {"save_align_path", "save_scores", "decode_align"}) {
+        py::object path = conf.attr("get")(key);
+        if (truthy(path)) ok = check_output_path(path) && ok;
+    }
+    return ok;
+}
+
+}  // namespace
+
+bool check_train_config(py::handle conf) {
+    log_at("debug", "conf => " + py::repr(conf).cast<std::string>());
+    return true;
+}
+
+py::object train_word_models(py::handle conf_arg, const py::kwargs& others) {
+    py::object conf = make_config(conf_arg, others);
+    if (!check_train_config(conf)) return py::bool_(false);
+    if (!check_train_outputs(conf)) return py::bool_(false);
+
+    py::object trainer_class = py::module_::import("vak.smt.align.word_model2").attr("Model2Trainer");
+    py::object model1_trainer_class = py::module_::import("vak.smt.align.word_model1").attr("Model1Trainer");
+    py::object trainer = trainer_class(conf, **others);
+    py::bool_ character(truthy(conf.attr("get")("character", false)));
+
+    bool failed = false;
+    try {
+        model1_trainer_class.attr("train")(trainer, to_int32(setting(conf, "iteration_limit", "ITERATION_LIMIT")));
+        trainer_class.attr("train")(trainer, to_int32(setting(conf, "iteration_limit", "ITERATION_LIMIT")));
+    } catch (py::error_already_set& error) {
+        if (error.matches(PyExc_KeyboardInterrupt)) {
+            log_at("warning", "interuppted by keyboard");
+            log_at("info", "forcing to dump alignments and scores");
+        } else if (error.matches(PyExc_Exception)) {
+            log_exception(error);
+            failed = true;
+        } else {
+            throw;
+        }
+    }
+
+    // A run that never set its model up has nothing to save: leave every
+    // output file as it was.
+    py::object model = trainer.attr("model");
+    if (model.attr("trans_dist").is_none() || model.attr("align_dist").is_none()) {
+        log_at("error", "nothing is written: training stopped before the model was set up");
+        return py::bool_(false);
+    }
+
+    log_at("info", "----");
+    failed |= !write_output([&] {
+        trainer.attr("save_trans_dist")(conf.attr("data").attr("save_trans_path"), setting(conf, "threshold", "THRESHOLD"),
+                                        setting(conf, "nbest", "NBEST"));
+    });
+    py::object save_align_path = conf.attr("get")("save_align_path");
+    if (truthy(save_align_path)) {
+        failed |= !write_output(
+            [&] { trainer.attr("save_align_dist")(save_align_path, setting(conf, "threshold", "THRESHOLD")); });
+    }
+    py::object save_scores = conf.attr("get")("save_scores");
+    if (truthy(save_scores)) {
+        failed |= !write_reported_output([&] {
+            model.attr("calc_and_save_scores")(save_scores, trainer.attr("sent_pairs"), character);
+        });
+    }
+    py::object decode_align = conf.attr("get")("decode_align");
+    if (truthy(decode_align)) {
+        failed |= !write_reported_output([&] {
+            model.attr("decode_and_save_align")(decode_align, trainer.attr("sent_pairs"), character);
+        });
+    }
+    log_at("info", "----");
+    return py::bool_(!failed);
+}
+
+py::object train_model(py::object parser, py::object train_func) {
+    py::object options = parser.attr("parse_args")();
+    py::object conf = py::module_::import("vak.common.config").attr("Config")(py::module_::import("builtins").attr("vars")(options));
+    py::object block = py::module_::import("vak.common.logging")
+                           .attr("using_config")(command_loggers(), py::arg("debug") = options.attr("debug"),
+                                                 py::arg("quiet") = options.attr("quiet"));
+    py::object result;
+    with_block(block, [&](py::object) {
+        py::object dprint = module_attr("dprint");
+        dprint(options);
+        dprint(conf);
+        result = train_func(conf);
+    });
+    exit_when_failed(result);
+    return py::none();
+}
+
+py::object main_train() {
+    return train_model(create_train_parser(), module_attr("train_word_models"));
+}
+
+}  // namespace vak::align_commands

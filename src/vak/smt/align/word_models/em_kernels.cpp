@@ -1,0 +1,407 @@
+#include "vak/smt/align/word_models/em_kernels.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "vak/smt/align/word_models/number_text.h"
+
+namespace vak::align {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Largest l1 * m and m over the pairs that take part, to size the scratch
+// buffers once per pass.
+void max_block(const Corpus& corpus, std::int64_t& block, std::int64_t& cols) {
+    block = 0;
+    cols = 0;
+    for (std::size_t p = 0; p < corpus.pairs(); ++p) {
+        if (corpus.has_empty_side(p)) continue;
+        const std::int64_t m = corpus.trg_len(p);
+        if (m > cols) cols = m;
+        if (corpus.src_len(p) * m > block) block = corpus.src_len(p) * m;
+    }
+}
+
+// Runs `per_pair(p)` for the pairs without an empty side, calling the
+// checkpoint at least every kLinksPerCheckpoint links.
+template <class PerPair>
+void walk_pairs(const CellPlan& plan, Checkpoint& checkpoint, PerPair&& per_pair) {
+    const Corpus& corpus = plan.corpus;
+    std::int64_t since = 0;
+    for (std::size_t p = 0; p < corpus.pairs(); ++p) {
+        if (!corpus.has_empty_side(p)) {
+            per_pair(p);
+            since += corpus.src_len(p) * corpus.trg_len(p);
+        }
+        if (since >= kLinksPerCheckpoint) {
+            checkpoint.reached(p + 1);
+            since = 0;
+        }
+    }
+}
+
+inline bool any_bits(const double* p, std::int64_t n) {
+    std::uint64_t acc = 0;
+    for (std::int64_t x = 0; x < n; ++x) {
+        std::uint64_t bits;
+        std::memcpy(&bits, p + x, sizeof bits);
+        acc |= bits;
+    }
+    return acc != 0;
+}
+
+// Sets [begin, end) of a row to +0.0, writing only where a value is not +0.0
+// already: after the first maximisation the gaps are zero, and reading them
+// is cheaper than rewriting the whole table.
+void zero_span(double* row, std::int64_t stride, std::int64_t begin, std::int64_t end) {
+    if (begin >= end) return;
+    if (stride == 1) {
+        double* p = row + begin;
+        std::int64_t n = end - begin;
+        constexpr std::int64_t kChunk = 32;
+        while (n >= kChunk) {
+            if (any_bits(p, kChunk)) std::memset(p, 0, kChunk * sizeof(double));
+            p += kChunk;
+            n -= kChunk;
+        }
+        if (n > 0 && any_bits(p, n)) std::memset(p, 0, static_cast<std::size_t>(n) * sizeof(double));
+        return;
+    }
+    for (std::int64_t c = begin; c < end; ++c) {
+        double& v = row[c * stride];
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        if (bits != 0) v = 0.0;
+    }
+}
+
+void normalize_line(const double* counts, std::int64_t cstride, double* target, std::int64_t tstride,
+                    std::int64_t n) {
+    double sum = 0.0;
+    for (std::int64_t x = 0; x < n; ++x) sum += counts[x * cstride];
+    if (!(sum > 0.0)) return;
+    for (std::int64_t x = 0; x < n; ++x) target[x * tstride] = counts[x * cstride] / sum;
+}
+
+}  // namespace
+
+void gather_cells(const CellPlan& plan, const Table2& table, double* values, std::size_t stride) {
+    for (std::int64_t s = 0; s < plan.rows; ++s) {
+        const double* row = table.data + s * table.s0;
+        for (std::int64_t k = plan.row_ptr[s]; k < plan.row_ptr[s + 1]; ++k) {
+            values[static_cast<std::size_t>(k) * stride] = row[std::int64_t{plan.cell_col[k]} * table.s1];
+        }
+    }
+}
+
+void scatter_cells(const CellPlan& plan, const double* values, const Table2& table, std::size_t stride) {
+    for (std::int64_t s = 0; s < plan.rows; ++s) {
+        double* row = table.data + s * table.s0;
+        for (std::int64_t k = plan.row_ptr[s]; k < plan.row_ptr[s + 1]; ++k) {
+            row[std::int64_t{plan.cell_col[k]} * table.s1] = values[static_cast<std::size_t>(k) * stride];
+        }
+    }
+}
+
+void zero_cells(const CellPlan& plan, const Table2& table) {
+    for (std::int64_t s = 0; s < plan.rows; ++s) {
+        double* row = table.data + s * table.s0;
+        for (std::int64_t k = plan.row_ptr[s]; k < plan.row_ptr[s + 1]; ++k) {
+            row[std::int64_t{plan.cell_col[k]} * table.s1] = 0.0;
+        }
+    }
+}
+
+void model1_expect(const CellPlan& plan, double* cells, Checkpoint& checkpoint) {
+    const Corpus& corpus = plan.corpus;
+    std::int64_t block_size = 0, max_m = 0;
+    max_block(corpus, block_size, max_m);
+    std::vector<double> block(static_cast<std::size_t>(block_size));
+    std::vector<double> denom(static_cast<std::size_t>(max_m));
+    walk_pairs(plan, checkpoint, [&](std::size_t p) {
+        const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
+        const std::int64_t first = plan.link_off[p];
+        const std::uint32_t* cell = plan.link_cell.data() + first;
+        double* b = block.data();
+        double* d = denom.data();
+        std::fill(d, d + m, 0.0);
+        for (std::int64_t i = 0; i < l1; ++i) {
+            for (std::int64_t j = 0; j < m; ++j) {
+                const double v = cells[2 * std::size_t{cell[i * m + j]}];
+                b[i * m + j] = v;
+                d[j] += v;
+            }
+        }
+        for (std::int64_t i = 0; i < l1; ++i) {
+            for (std::int64_t j = 0; j < m; ++j) {
+                const double v = b[i * m + j];
+                cells[2 * std::size_t{cell[i * m + j]} + 1] += d[j] > 0.0 ? v / d[j] : v;
+            }
+        }
+    });
+}
+
+void model2_expect(const CellPlan& plan, double* cells, const double* align, double* align_counts,
+                   Checkpoint& checkpoint) {
+    const Corpus& corpus = plan.corpus;
+    std::int64_t block_size = 0, max_m = 0;
+    max_block(corpus, block_size, max_m);
+    std::vector<double> block(static_cast<std::size_t>(block_size));
+    std::vector<double> denom(static_cast<std::size_t>(max_m));
+    walk_pairs(plan, checkpoint, [&](std::size_t p) {
+        const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
+        const std::uint32_t* cell = plan.link_cell.data() + plan.link_off[p];
+        const double* a = align + plan.block_off[p];
+        double* ca = align_counts + plan.block_off[p];
+        double* b = block.data();
+        double* d = denom.data();
+        std::fill(d, d + m, 0.0);
+        for (std::int64_t i = 0; i < l1; ++i) {
+            for (std::int64_t j = 0; j < m; ++j) {
+                const double v = cells[2 * std::size_t{cell[i * m + j]}] * a[i * m + j];
+                b[i * m + j] = v;
+                d[j] += v;
+            }
+        }
+        for (std::int64_t i = 0; i < l1; ++i) {
+            for (std::int64_t j = 0; j < m; ++j) {
+                const double v = b[i * m + j];
+                const double posterior = d[j] > 0.0 ? v / d[j] : v;
+                cells[2 * std::size_t{cell[i * m + j]} + 1] += posterior;
+                ca[i * m + j] += posterior;
+            }
+        }
+    });
+}
+
+void gather_align_blocks(const CellPlan& plan, const Table4& table, double* blocks) {
+    for (std::size_t n = 0; n < plan.length_pairs.size(); ++n) {
+        const auto [l1, m] = plan.length_pairs[n];
+        const double* slice = table.slice(l1, m);
+        double* block = blocks + plan.length_base[n];
+        for (std::int64_t i = 0; i < l1; ++i) {
+            for (std::int64_t j = 0; j < m; ++j) block[i * m + j] = slice[j * table.stride[2] + i * table.stride[3]];
+        }
+    }
+}
+
+void add_align_blocks(const CellPlan& plan, const double* blocks, const Table4& table) {
+    for (std::size_t n = 0; n < plan.length_pairs.size(); ++n) {
+        const auto [l1, m] = plan.length_pairs[n];
+        double* slice = table.slice(l1, m);
+        const double* block = blocks + plan.length_base[n];
+        for (std::int64_t i = 0; i < l1; ++i) {
+            for (std::int64_t j = 0; j < m; ++j) slice[j * table.stride[2] + i * table.stride[3]] += block[i * m + j];
+        }
+    }
+}
+
+void model1_pair_entropies(const CellPlan& plan, const double* trans, double* out, Checkpoint& checkpoint) {
+    const Corpus& corpus = plan.corpus;
+    std::int64_t block_size = 0, max_m = 0;
+    max_block(corpus, block_size, max_m);
+    std::vector<double> denom(static_cast<std::size_t>(max_m));
+    for (std::size_t p = 0; p < corpus.pairs(); ++p) out[p] = kNaN;
+    walk_pairs(plan, checkpoint, [&](std::size_t p) {
+        const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
+        const std::int64_t first = plan.link_off[p];
+        const std::uint32_t* cell = plan.link_cell.data() + first;
+        double* d = denom.data();
+        std::fill(d, d + m, 0.0);
+        for (std::int64_t i = 0; i < l1; ++i) {
+            for (std::int64_t j = 0; j < m; ++j) {
+                d[j] += trans[cell[i * m + j]];
+            }
+        }
+        const double n_src = static_cast<double>(l1);
+        double log_sum = 0.0;
+        for (std::int64_t j = 0; j < m; ++j) log_sum += std::log(d[j] / n_src);
+        out[p] = -log_sum / static_cast<double>(m);
+    });
+}
+
+void model2_pair_entropies(const CellPlan& plan, const double* trans, const double* align, double* out,
+                           Checkpoint& checkpoint) {
+    const Corpus& corpus = plan.corpus;
+    std::int64_t block_size = 0, max_m = 0;
+    max_block(corpus, block_size, max_m);
+    std::vector<double> denom(static_cast<std::size_t>(max_m));
+    for (std::size_t p = 0; p < corpus.pairs(); ++p) out[p] = kNaN;
+    walk_pairs(plan, checkpoint, [&](std::size_t p) {
+        const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
+        const std::uint32_t* cell = plan.link_cell.data() + plan.link_off[p];
+        const double* a = align + plan.block_off[p];
+        double* d = denom.data();
+        std::fill(d, d + m, 0.0);
+        for (std::int64_t i = 0; i < l1; ++i) {
+            for (std::int64_t j = 0; j < m; ++j) d[j] += trans[cell[i * m + j]] * a[i * m + j];
+        }
+        double log_sum = 0.0;
+        for (std::int64_t j = 0; j < m; ++j) log_sum += std::log(d[j]);
+        out[p] = -log_sum / static_cast<double>(m);
+    });
+}
+
+double model1_pair_entropy(const std::int32_t* src, std::int64_t l1, const std::int32_t* trg, std::int64_t m,
+                           const Table2& trans, bool normalize) {
+    if (l1 < 2 || m == 0) return kNaN;
+    double log_sum = 0.0;
+    const double n_src = static_cast<double>(l1);
+    for (std::int64_t j = 0; j < m; ++j) {
+        double sum = 0.0;
+        for (std::int64_t i = 0; i < l1; ++i) sum += trans.at(src[i], trg[j]);
+        log_sum += std::log(sum / n_src);
+    }
+    const double h = -log_sum;
+    return normalize ? h / static_cast<double>(m) : h;
+}
+
+double model2_pair_entropy(const std::int32_t* src, std::int64_t l1, const std::int32_t* trg, std::int64_t m,
+                           const Table2& trans, const Table4& align, bool normalize) {
+    if (l1 < 2 || m == 0) return kNaN;
+    const double* a = align.slice(l1, m);
+    double log_sum = 0.0;
+    for (std::int64_t j = 0; j < m; ++j) {
+        double sum = 0.0;
+        for (std::int64_t i = 0; i < l1; ++i) sum += trans.at(src[i], trg[j]) * a[j * align.stride[2] + i * align.stride[3]];
+        log_sum += std::log(sum);
+    }
+    const double h = -log_sum;
+    return normalize ? h / static_cast<double>(m) : h;
+}
+
+void maximize_reachable_rows(const CellPlan& plan, const Table2& counts, const Table2& trans,
+                             std::uint8_t* clean, Checkpoint* checkpoint) {
+    for (std::int64_t s = 0; s < plan.rows; ++s) {
+        const std::int64_t k0 = plan.row_ptr[s], k1 = plan.row_ptr[s + 1];
+        const double* count_row = counts.data + s * counts.s0;
+        double sum = 0.0;
+        for (std::int64_t k = k0; k < k1; ++k) sum += count_row[std::int64_t{plan.cell_col[k]} * counts.s1];
+        if (!(sum > 0.0)) continue;
+        double* row = trans.data + s * trans.s0;
+        if (!clean[s]) {
+            std::int64_t next = 0;
+            for (std::int64_t k = k0; k < k1; ++k) {
+                const std::int64_t col = plan.cell_col[k];
+                zero_span(row, trans.s1, next, col);
+                next = col + 1;
+            }
+            zero_span(row, trans.s1, next, plan.cols);
+            clean[s] = 1;
+        }
+        for (std::int64_t k = k0; k < k1; ++k) {
+            const std::int64_t col = plan.cell_col[k];
+            row[col * trans.s1] = count_row[col * counts.s1] / sum;
+        }
+        if (checkpoint && (s & 255) == 255) checkpoint->reached(static_cast<std::size_t>(s + 1));
+    }
+}
+
+void normalize_rows(const Table2& counts, const Table2& target) {
+    for (std::int64_t r = 0; r < counts.rows; ++r) {
+        normalize_line(counts.data + r * counts.s0, counts.s1, target.data + r * target.s0, target.s1, counts.cols);
+    }
+}
+
+void normalize_last_axis(const Table4& counts, const Table4& target) {
+    for (std::int64_t a = 0; a < counts.dim[0]; ++a) {
+        for (std::int64_t b = 0; b < counts.dim[1]; ++b) {
+            for (std::int64_t c = 0; c < counts.dim[2]; ++c) {
+                const double* src = counts.data + a * counts.stride[0] + b * counts.stride[1] + c * counts.stride[2];
+                double* dst = target.data + a * target.stride[0] + b * target.stride[1] + c * target.stride[2];
+                normalize_line(src, counts.stride[3], dst, target.stride[3], counts.dim[3]);
+            }
+        }
+    }
+}
+
+void normalize_reached_align_rows(const CellPlan& plan, const Table4& counts, const Table4& target) {
+    for (const auto& [l1, m] : plan.length_pairs) {
+        if (l1 - 2 >= counts.dim[0] || m - 1 >= counts.dim[1]) continue;
+        const double* src = counts.slice(l1, m);
+        double* dst = target.slice(l1, m);
+        for (std::int64_t j = 0; j < m && j < counts.dim[2]; ++j) {
+            normalize_line(src + j * counts.stride[2], counts.stride[3], dst + j * target.stride[2],
+                           target.stride[3], counts.dim[3]);
+        }
+    }
+}
+
+void zero_reached_align_rows(const CellPlan& plan, const Table4& counts) {
+    for (const auto& [l1, m] : plan.length_pairs) {
+        if (l1 - 2 >= counts.dim[0] || m - 1 >= counts.dim[1]) continue;
+        double* base = counts.slice(l1, m);
+        for (std::int64_t j = 0; j < m && j < counts.dim[2]; ++j) {
+            for (std::int64_t i = 0; i < counts.dim[3]; ++i) base[j * counts.stride[2] + i * counts.stride[3]] = 0.0;
+        }
+    }
+}
+
+namespace {
+
+// Writes the links of one pair; `product(i, j)` is a(i | j) * t(f_j | e_i).
+// The best position of every target word is kept while the source positions
+// are walked in order, so a later position wins only with a strictly greater
+// product (ties go to the lowest position, NaN never wins).
+template <class Product>
+void append_links(std::int64_t l1, std::int64_t m, Product&& product, std::vector<double>& best,
+                  std::vector<std::int64_t>& best_i, std::string& out) {
+    if (l1 < 2 || m == 0) {
+        out.push_back('\n');
+        return;
+    }
+    best.assign(static_cast<std::size_t>(m), -std::numeric_limits<double>::infinity());
+    best_i.assign(static_cast<std::size_t>(m), 0);
+    for (std::int64_t i = 0; i < l1; ++i) {
+        for (std::int64_t j = 0; j < m; ++j) {
+            const double v = product(i, j);
+            if (v > best[j]) {
+                best[j] = v;
+                best_i[j] = i;
+            }
+        }
+    }
+    for (std::int64_t j = 0; j < m; ++j) {
+        if (j > 0) out.push_back(' ');
+        text::append_int(out, j + 1);
+        out.push_back('-');
+        text::append_int(out, best_i[j]);
+    }
+    out.push_back('\n');
+}
+
+}  // namespace
+
+void append_best_links(const std::int32_t* src, std::int64_t l1, const std::int32_t* trg, std::int64_t m,
+                       const Table2& trans, const Table4& align, std::string& out) {
+    const double* a = (l1 < 2 || m == 0) ? nullptr : align.slice(l1, m);
+    thread_local std::vector<double> best;
+    thread_local std::vector<std::int64_t> best_i;
+    append_links(
+        l1, m,
+        [&](std::int64_t i, std::int64_t j) {
+            return a[j * align.stride[2] + i * align.stride[3]] * trans.at(src[i], trg[j]);
+        },
+        best, best_i, out);
+}
+
+void append_best_links(const CellPlan& plan, std::size_t p, const double* trans, const double* align,
+                       std::string& out) {
+    const Corpus& corpus = plan.corpus;
+    const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
+    const double* a = corpus.has_empty_side(p) ? nullptr : align + plan.block_off[p];
+    const std::uint32_t* cell = plan.link_cell.data() + plan.link_off[p];
+    thread_local std::vector<double> best;
+    thread_local std::vector<std::int64_t> best_i;
+    append_links(
+        l1, m,
+        [&](std::int64_t i, std::int64_t j) {
+            return a[i * m + j] * trans[cell[i * m + j]];
+        },
+        best, best_i, out);
+}
+
+}  // namespace vak::align

@@ -1,0 +1,103 @@
+// The translation-table and alignment-table files of a model, in the
+// model's layout and in the trainer's (with expected counts).
+#include <pybind11/pybind11.h>
+
+#include <algorithm>
+
+#include "vak/smt/align/word_models/align_types.h"
+
+namespace vak::align {
+
+namespace {
+
+constexpr std::int64_t kRowsPerBlock = 256;
+
+py::object builtin_range(std::int64_t n) { return py::module_::import("builtins").attr("range")(n); }
+
+}  // namespace
+
+void write_trans_table(Model& model, py::handle out_path, py::handle threshold, py::handle nbest,
+                       TableLayout layout, py::handle counts) {
+    Vocab& vocab = model.vocab_ref();
+    const std::int64_t n_src = static_cast<std::int64_t>(py::len(vocab.src));
+    TextOutput out(out_path);
+    log_info(AlignModule::word_models,
+             concat("storing translation probabilities into file (threshold=", threshold) + py::str("): ") +
+                 py::str(out_path));
+    ProgressSteps progress(AlignModule::word_models, builtin_range(n_src), "storing");
+    if (n_src > 0) {
+        const Table2 trans = table2(model.trans_dist, false);
+        const std::int64_t keep = nbest_keep(nbest, trans.cols);
+        // The threshold is first compared when a row has an entry within the cut.
+        ProbCutoff cutoff;
+        if (keep > 0) cutoff = threshold_cutoff(threshold);
+        Table2 count_table;
+        if (layout == TableLayout::trainer && !counts.is_none()) count_table = table2(counts, false);
+        const vocab::StringEnumerator& src_words = vocab.src_words();
+        const vocab::StringEnumerator& trg_words = vocab.trg_words();
+        std::vector<std::pair<double, std::int32_t>> scratch;
+        for (std::int64_t s = 0; s < n_src;) {
+            const std::int64_t end = std::min(n_src, s + kRowsPerBlock);
+            {
+                py::gil_scoped_release no_gil;
+                for (; s < end; ++s) {
+                    append_trans_row(out.buffer(), s, trans, cutoff, keep, layout, count_table, src_words, trg_words,
+                                     scratch);
+                }
+            }
+            out.flush_if_large();
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+            progress.advance(static_cast<std::size_t>(s));
+        }
+    }
+    progress.finish();
+    out.close();
+}
+
+void write_align_table(Model& model, py::handle out_path, py::handle threshold, TableLayout layout,
+                       py::handle counts) {
+    // The rows that differ from a uniform row are found before the file is
+    // opened: a model without an alignment table writes no file.
+    if (model.align_dist.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'max'");
+    const Table4 align = table4(model.align_dist, false);
+    std::vector<std::uint8_t> rows;
+    {
+        py::gil_scoped_release no_gil;
+        rows = nonuniform_rows(align);
+    }
+    const auto nonuniform = static_cast<std::int64_t>(std::count(rows.begin(), rows.end(), std::uint8_t{1}));
+    const std::int64_t candidates = nonuniform * align.dim[3];
+
+    TextOutput out(out_path);
+    log_info(AlignModule::word_models, concat("storing alignment probabilities into file: ", out_path));
+    ProgressSteps progress(AlignModule::word_models, builtin_range(candidates), "storing", candidates, true);
+    if (candidates > 0) {
+        const ProbCutoff cutoff = threshold_cutoff(threshold);
+        Table4 count_table;
+        if (layout == TableLayout::trainer && !counts.is_none()) count_table = table4(counts, false);
+        std::size_t r = 0, done = 0;
+        while (r < rows.size()) {
+            std::size_t visited = 0;
+            {
+                py::gil_scoped_release no_gil;
+                for (; r < rows.size() && visited < 4096; ++r) {
+                    if (!rows[r]) continue;
+                    const auto row = static_cast<std::int64_t>(r);
+                    const std::int64_t c = row % align.dim[2];
+                    const std::int64_t b = (row / align.dim[2]) % align.dim[1];
+                    const std::int64_t a = row / (align.dim[2] * align.dim[1]);
+                    append_align_row(out.buffer(), a, b, c, align, cutoff, layout, count_table);
+                    ++visited;
+                }
+            }
+            done += visited * static_cast<std::size_t>(align.dim[3]);
+            out.flush_if_large();
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+            progress.advance(done);
+        }
+    }
+    progress.finish();
+    out.close();
+}
+
+}  // namespace vak::align

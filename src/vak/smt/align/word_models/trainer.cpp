@@ -1,0 +1,202 @@
+// Trainer: construction from a configuration, corpus set-up, the base
+// training step, the count tables of the EM steps and the table writers.
+#include <pybind11/pybind11.h>
+
+#include <limits>
+
+#include "shared/argcheck.h"
+#include "vak/smt/align/word_models/align_types.h"
+
+namespace vak::align {
+
+Trainer::Trainer() = default;
+Trainer::~Trainer() = default;
+
+std::int32_t to_int32(py::handle value) {
+    py::object number;
+    if (PyLong_Check(value.ptr())) {
+        number = py::reinterpret_borrow<py::object>(value);
+    } else {
+        PyNumberMethods* methods = Py_TYPE(value.ptr())->tp_as_number;
+        if (methods == nullptr || methods->nb_int == nullptr) raise_error(PyExc_TypeError, "an integer is required");
+        number = py::reinterpret_steal<py::object>(PyNumber_Long(value.ptr()));
+        if (!number) throw py::error_already_set();
+    }
+    int overflow = 0;
+    const long long result = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+    if (result == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow != 0 || result < std::numeric_limits<std::int32_t>::min() ||
+        result > std::numeric_limits<std::int32_t>::max()) {
+        raise_error(PyExc_OverflowError, "value too large to convert to int");
+    }
+    return static_cast<std::int32_t>(result);
+}
+
+void Trainer::construct(py::handle conf, const py::kwargs& others) {
+    debug_print(AlignModule::word_models, py::str("base trainer __init__"));
+    init();
+    py::object config = config_type()(conf);
+    config.attr("update")(**others);
+    py::list keys;
+    keys.append("src_path");
+    keys.append("trg_path");
+    if (PyObject_IsTrue(config.attr("has")(keys).ptr()) == 1) {
+        py::object data = config.attr("data");
+        py::object src = data.attr("src_path");
+        if (!src.is_none() && !PyUnicode_CheckExact(src.ptr())) vak::argcheck::raise_expected("str", src);
+        src_path = src;
+        py::object trg = data.attr("trg_path");
+        if (!trg.is_none() && !PyUnicode_CheckExact(trg.ptr())) vak::argcheck::raise_expected("str", trg);
+        trg_path = trg;
+    }
+    const int character = PyObject_IsTrue(config.attr("get")("character", false).ptr());
+    if (character < 0) throw py::error_already_set();
+    character_based = character == 1;
+}
+
+Model& Trainer::model_ref() const {
+    if (model.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'vocab'");
+    return model.cast<Model&>();
+}
+
+void Trainer::init() { raise_not_implemented(); }
+void Trainer::init_trans_dist() { raise_not_implemented(); }
+void Trainer::init_align_dist() { raise_not_implemented(); }
+void Trainer::expect_step() { raise_not_implemented(); }
+void Trainer::maximize_step() { raise_not_implemented(); }
+void Trainer::train(std::int32_t) { raise_not_implemented(); }
+
+void Trainer::save_align_dist(py::handle out_path, py::handle threshold) {
+    write_align_table(model_ref(), out_path, threshold, TableLayout::trainer, count_align_trg2src);
+}
+
+void Trainer::save_trans_dist(py::handle out_path, py::handle threshold, py::handle nbest) {
+    write_trans_table(model_ref(), out_path, threshold, nbest, TableLayout::trainer, count_cooc_src2trg);
+}
+
+void Trainer::setup() {
+    if (!sent_pairs.is_none()) return;
+    const AlignModule here = AlignModule::word_models;
+    log_info(here, py::str("----"));
+    log_info(here, py::str("setting up to train/score IBM Models"));
+    Vocab& vocab = model_ref().vocab_ref();
+    sent_pairs = vocab.load_sent_pairs(src_path, trg_path, character_based);
+    log_info(here, py::str("source vocabulary size: {:,d}").format(py::len(vocab.src)));
+    log_info(here, py::str("target vocabulary size: {:,d}").format(py::len(vocab.trg)));
+    log_info(here, py::str("max source length: {:,d}").format(vocab.max_len_src));
+    log_info(here, py::str("max target length: {:,d}").format(vocab.max_len_trg));
+
+    // A pair with no source word or no target word (an empty line in
+    // character mode) has nothing to align; say once how many are left out.
+    std::size_t empty = 0, total = 0;
+    if (PyList_Check(sent_pairs.ptr())) {
+        for (py::handle pair : sent_pairs) {
+            ++total;
+            auto [src, trg] = unpack_pair(pair);
+            if (PyList_GET_SIZE(src.ptr()) < 2 || PyList_GET_SIZE(trg.ptr()) == 0) ++empty;
+        }
+    }
+    if (empty > 0) {
+        log_warning(here, py::str("skipping {:,d} of {:,d} sentence pairs that have an empty side: they take no "
+                                  "part in training or entropy, and their alignment lines are empty")
+                              .format(empty, total));
+    }
+}
+
+void Trainer::train_step() {
+    const py::object& trans = model_ref().trans_dist;
+    bool missing = trans.is_none();
+    if (!missing && py::isinstance<py::array>(trans)) {
+        const py::array table = py::reinterpret_borrow<py::array>(trans);
+        missing = table.ndim() == 0 || table.shape(0) == 0;
+    }
+    if (missing) {
+        setup();
+        return;
+    }
+    expect_step();
+    maximize_step();
+}
+
+py::object Trainer::fresh_count_table(const py::object& field, const std::vector<std::int64_t>& shape,
+                                      CountTableState& state, bool alignment, const CellPlan* plan) {
+    // Only a table that nothing outside this trainer holds is reused: nobody
+    // can then see it change, and zeroing the cells the last step filled is
+    // much cheaper than faulting in a new multi-gigabyte table.
+    const bool reusable = !field.is_none() && Py_REFCNT(field.ptr()) == 1 && refers_to(state.array, field) &&
+                          state.plan && py::isinstance<py::array>(field) &&
+                          same_shape(py::reinterpret_borrow<py::array>(field), shape) &&
+                          py::reinterpret_borrow<py::array>(field).dtype().equal(py::dtype::of<double>()) &&
+                          py::reinterpret_borrow<py::array>(field).writeable();
+    if (reusable) {
+        auto previous = state.plan;
+        if (alignment) {
+            // Alignment counts are added into the table itself.
+            const Table4 counts = table4(field, true);
+            py::gil_scoped_release no_gil;
+            zero_reached_align_rows(*previous, counts);
+        } else if (previous.get() != plan) {
+            const Table2 counts = table2(field, true);
+            py::gil_scoped_release no_gil;
+            zero_cells(*previous, counts);
+        }
+        return field;
+    }
+    state = CountTableState{};
+    return zeros_table(shape);
+}
+
+void Trainer::maximize_translation_table() {
+    Model& m = model_ref();
+    if (count_cooc_src2trg.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'sum'");
+    if (m.trans_dist.is_none()) raise_error(PyExc_TypeError, "'NoneType' object does not support item assignment");
+    const Table2 counts = table2(count_cooc_src2trg, false);
+    const Table2 trans = table2(m.trans_dist, true);
+    if (counts.rows != trans.rows || counts.cols != trans.cols) {
+        raise_error(PyExc_IndexError, "boolean index did not match indexed array: count table of shape (" +
+                                          std::to_string(counts.rows) + ", " + std::to_string(counts.cols) +
+                                          ") for a table of shape (" + std::to_string(trans.rows) + ", " +
+                                          std::to_string(trans.cols) + ")");
+    }
+    InterruptibleCheckpoint checkpoint;
+    auto plan = cooc_state_.plan;
+    if (refers_to(cooc_state_.array, count_cooc_src2trg) && plan && plan->rows == trans.rows &&
+        plan->cols == trans.cols) {
+        // The count table is the one the last expectation step filled: only
+        // the cells of its plan can hold counts.
+        std::uint8_t* clean = m.clean_rows_for(m.trans_dist, trans, plan);
+        py::gil_scoped_release no_gil;
+        maximize_reachable_rows(*plan, counts, trans, clean, &checkpoint);
+        return;
+    }
+    m.forget_clean_rows();
+    py::gil_scoped_release no_gil;
+    normalize_rows(counts, trans);
+}
+
+void Trainer::maximize_alignment_table() {
+    Model& m = model_ref();
+    if (count_align_trg2src.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'sum'");
+    if (m.align_dist.is_none()) raise_error(PyExc_TypeError, "'NoneType' object does not support item assignment");
+    const Table4 counts = table4(count_align_trg2src, false);
+    const Table4 align = table4(m.align_dist, true);
+    for (int axis = 0; axis < 4; ++axis) {
+        if (counts.dim[axis] != align.dim[axis]) {
+            raise_error(PyExc_IndexError, "boolean index did not match indexed array along dimension " +
+                                              std::to_string(axis) + "; dimension is " +
+                                              std::to_string(align.dim[axis]) +
+                                              " but corresponding boolean dimension is " +
+                                              std::to_string(counts.dim[axis]));
+        }
+    }
+    auto plan = align_state_.plan;
+    const bool filled_by_last_step = refers_to(align_state_.array, count_align_trg2src) && plan;
+    py::gil_scoped_release no_gil;
+    if (filled_by_last_step) {
+        normalize_reached_align_rows(*plan, counts, align);
+    } else {
+        normalize_last_axis(counts, align);
+    }
+}
+
+}  // namespace vak::align
