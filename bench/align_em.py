@@ -107,8 +107,15 @@ def run_iterations(src, trg, iterations):
 # ---- part 2: the whole train command ------------------------------------------------------------
 
 
-def run_train_command(src, trg, table_bytes):
-    print("== the train command: 5 + 5 iterations, all four outputs, fresh process")
+def run_train_command(src, trg, table_bytes, runs):
+    print(f"== the train command: 5 + 5 iterations, all four outputs, fresh process ({runs} runs)")
+    print("   (the first gigabytes a process writes can cost far more on a virtual machine whose memory the host")
+    print("   backs lazily; a run right after another reuses the memory the previous one freed)")
+    for run in range(1, runs + 1):
+        train_once(src, trg, table_bytes, run)
+
+
+def train_once(src, trg, table_bytes, run):
     with tempfile.TemporaryDirectory() as out:
         argv = [src, trg, os.path.join(out, "trans.txt"), os.path.join(out, "align.txt"),
                 "--save-scores", os.path.join(out, "scores.txt"), "--decode-align", os.path.join(out, "decoded.txt"),
@@ -125,11 +132,12 @@ def run_train_command(src, trg, table_bytes):
             print(result.stderr[-3000:])
             raise SystemExit("the train command failed")
         sizes = {name: os.path.getsize(os.path.join(out, name)) for name in sorted(os.listdir(out))}
-    print(f"wall time: {seconds:.2f} s (target: at most 15 s)")
+    print(f"run {run}: wall time {seconds:.2f} s (target: at most 15 s)")
     if peak > before:
         print(f"peak memory: {peak * 1024 / 1e9:.2f} GB = {peak * 1024 / table_bytes:.2f} x one dense translation "
               "table (target: at most 2.5 x)")
-    print("outputs: " + ", ".join(f"{name} {size:,d} bytes" for name, size in sizes.items()))
+    if run == 1:
+        print("outputs: " + ", ".join(f"{name} {size:,d} bytes" for name, size in sizes.items()))
 
 
 # ---- part 3: against NLTK on the first pairs --------------------------------------------------------
@@ -196,6 +204,7 @@ def main():
     parser.add_argument("--data", default=DEFAULT_DATA, help="directory of the bible corpus")
     parser.add_argument("--iterations", type=int, default=5)
     parser.add_argument("--nltk-pairs", type=int, default=2000)
+    parser.add_argument("--train-runs", type=int, default=2)
     parser.add_argument("--skip", choices=["iterations", "train", "nltk"], action="append", default=[])
     args = parser.parse_args()
     os.environ["OPENBLAS_NUM_THREADS"] = "1"
@@ -206,7 +215,7 @@ def main():
     if "iterations" not in args.skip:
         table_bytes = run_iterations(src, trg, args.iterations)
     if "train" not in args.skip:
-        run_train_command(src, trg, table_bytes or 14628 * 34364 * 8)
+        run_train_command(src, trg, table_bytes or 14628 * 34364 * 8, args.train_runs)
     if "nltk" not in args.skip:
         run_against_nltk(src, trg, args.nltk_pairs, 2)
 

@@ -63,7 +63,8 @@ void Model1Trainer::expect_step() {
     Vocab& vocab = m.vocab_ref();
     const std::int64_t len_src = static_cast<std::int64_t>(py::len(vocab.src));
     const std::int64_t len_trg = static_cast<std::int64_t>(py::len(vocab.trg));
-    const Table2 trans = table2(m.trans_dist, false);
+    const py::object trans_ref = m.trans_dist;  // kept alive while the GIL is released
+    const Table2 trans = table2(trans_ref, false);
     log_info(kHere, py::str("computing expected co-occurrence counts of source word and target word"));
     ProgressSteps progress(kHere, sent_pairs, "processing");
     PairLimits limits;
@@ -74,7 +75,8 @@ void Model1Trainer::expect_step() {
     if (!list_like) progress.consumed();
     auto plan = m.plan_for(std::move(converted.corpus), trans.rows, trans.cols);
     count_cooc_src2trg = fresh_count_table(count_cooc_src2trg, {len_src, len_trg}, cooc_state_, false, plan.get());
-    const Table2 counts = table2(count_cooc_src2trg, true);
+    const py::object counts_ref = count_cooc_src2trg;
+    const Table2 counts = table2(counts_ref, true);
 
     // {t, count} per cell, counts starting at zero.
     ScratchBuffer cells(2 * plan->cells());

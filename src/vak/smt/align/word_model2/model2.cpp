@@ -75,8 +75,9 @@ void Model2Trainer::expect_step() {
     if (m.trans_dist.is_none() || m.align_dist.is_none()) {
         raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'shape'");
     }
-    const Table2 trans = table2(m.trans_dist, false);
-    const Table4 align = table4(m.align_dist, false);
+    const py::object trans_ref = m.trans_dist, align_ref = m.align_dist;  // alive without the GIL
+    const Table2 trans = table2(trans_ref, false);
+    const Table4 align = table4(align_ref, false);
     log_info(kHere, py::str("computing:"));
     log_info(kHere, py::str("* expected co-occurrence counts of source word and target word"));
     log_info(kHere, py::str("* expected alignment counts of source index and target index"));
@@ -94,8 +95,9 @@ void Model2Trainer::expect_step() {
     count_align_trg2src = fresh_count_table(count_align_trg2src,
                                             {align.dim[0], align.dim[1], align.dim[2], align.dim[3]},
                                             align_state_, true, plan.get());
-    const Table2 counts = table2(count_cooc_src2trg, true);
-    const Table4 align_counts = table4(count_align_trg2src, true);
+    const py::object counts_ref = count_cooc_src2trg, align_counts_ref = count_align_trg2src;
+    const Table2 counts = table2(counts_ref, true);
+    const Table4 align_counts = table4(align_counts_ref, true);
 
     // {t, count} per cell, counts starting at zero; the alignment values and
     // counts of each length pair in compact blocks.

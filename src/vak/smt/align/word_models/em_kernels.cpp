@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+
+#include <emmintrin.h>
 #include <limits>
 
 #include "vak/smt/align/word_models/number_text.h"
@@ -43,39 +45,22 @@ void walk_pairs(const CellPlan& plan, Checkpoint& checkpoint, PerPair&& per_pair
     }
 }
 
-inline bool any_bits(const double* p, std::int64_t n) {
-    std::uint64_t acc = 0;
-    for (std::int64_t x = 0; x < n; ++x) {
-        std::uint64_t bits;
-        std::memcpy(&bits, p + x, sizeof bits);
-        acc |= bits;
-    }
-    return acc != 0;
-}
-
-// Sets [begin, end) of a row to +0.0, writing only where a value is not +0.0
-// already: after the first maximisation the gaps are zero, and reading them
-// is cheaper than rewriting the whole table.
+// Sets [begin, end) of a row to +0.0. Called for rows whose cells outside
+// the corpus's reach may hold anything (the uniform start, another table):
+// streaming stores write the zeros without first reading the lines, which
+// halves the memory traffic of the first maximisation over a large table.
 void zero_span(double* row, std::int64_t stride, std::int64_t begin, std::int64_t end) {
     if (begin >= end) return;
-    if (stride == 1) {
-        double* p = row + begin;
-        std::int64_t n = end - begin;
-        constexpr std::int64_t kChunk = 32;
-        while (n >= kChunk) {
-            if (any_bits(p, kChunk)) std::memset(p, 0, kChunk * sizeof(double));
-            p += kChunk;
-            n -= kChunk;
-        }
-        if (n > 0 && any_bits(p, n)) std::memset(p, 0, static_cast<std::size_t>(n) * sizeof(double));
+    if (stride != 1) {
+        for (std::int64_t c = begin; c < end; ++c) row[c * stride] = 0.0;
         return;
     }
-    for (std::int64_t c = begin; c < end; ++c) {
-        double& v = row[c * stride];
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        if (bits != 0) v = 0.0;
-    }
+    double* p = row + begin;
+    double* const stop = row + end;
+    while (p < stop && (reinterpret_cast<std::uintptr_t>(p) & 15) != 0) *p++ = 0.0;
+    const __m128i zero = _mm_setzero_si128();
+    for (; p + 2 <= stop; p += 2) _mm_stream_si128(reinterpret_cast<__m128i*>(p), zero);
+    while (p < stop) *p++ = 0.0;
 }
 
 void normalize_line(const double* counts, std::int64_t cstride, double* target, std::int64_t tstride,
@@ -296,8 +281,12 @@ void maximize_reachable_rows(const CellPlan& plan, const Table2& counts, const T
             const std::int64_t col = plan.cell_col[k];
             row[col * trans.s1] = count_row[col * counts.s1] / sum;
         }
-        if (checkpoint && (s & 255) == 255) checkpoint->reached(static_cast<std::size_t>(s + 1));
+        if (checkpoint && (s & 255) == 255) {
+            _mm_sfence();  // an interrupt may end the loop here
+            checkpoint->reached(static_cast<std::size_t>(s + 1));
+        }
     }
+    _mm_sfence();  // the streamed zeros are visible before the table is used again
 }
 
 void normalize_rows(const Table2& counts, const Table2& target) {

@@ -114,9 +114,12 @@ std::shared_ptr<const CellPlan> Model::kernel_entropies(py::handle sent_pairs, P
                                                         std::vector<double>& values,
                                                         std::optional<py::error_already_set>& pending) {
     const bool model2 = pair_entropy_kernel() == PairEntropy::model2;
-    const Table2 trans = table2(trans_dist, false);
+    // The loops below run without the GIL: local references keep the
+    // arrays alive whatever other threads do to the fields.
+    const py::object trans_ref = trans_dist, align_ref = align_dist;
+    const Table2 trans = table2(trans_ref, false);
     Table4 align;
-    if (model2) align = table4(align_dist, false);
+    if (model2) align = table4(align_ref, false);
     PairLimits limits;
     limits.src_ids = trans.rows;
     limits.trg_ids = trans.cols;
@@ -214,10 +217,11 @@ void Model::decode_and_save_align(py::handle out_path, py::handle sent_pairs, bo
         // sides on; pairs with an empty side are written as empty lines.
         Table2 trans;
         Table4 align;
+        const py::object trans_ref = trans_dist, align_ref = align_dist;
         std::optional<py::error_already_set> table_error;
         try {
-            trans = table2(trans_dist, false);
-            align = table4(align_dist, false);
+            trans = table2(trans_ref, false);
+            align = table4(align_ref, false);
         } catch (py::error_already_set& error) {
             table_error.emplace(std::move(error));
         }

@@ -67,13 +67,13 @@ void append_trans_row(std::string& out, std::int64_t s, const Table2& trans, con
     if (kept == 0) return;
     const std::string_view src_word = src_words.id2str(static_cast<vocab::StringEnumerator::Id>(s));
     for (std::size_t n = 0; n < kept; ++n) {
-        const auto [p, t] = scratch[n];
-        const std::string_view trg_word = trg_words.id2str(t);
+        const auto [p, trg_id] = scratch[n];
+        const std::string_view trg_word = trg_words.id2str(trg_id);
         double count = 0.0;
         if (layout == TableLayout::trainer && counts.data != nullptr) {
             if (s >= counts.rows) out_of_bounds(s, 0, counts.rows);
-            if (t >= counts.cols) out_of_bounds(t, 1, counts.cols);
-            count = counts.at(s, t);
+            if (trg_id >= counts.cols) out_of_bounds(trg_id, 1, counts.cols);
+            count = counts.at(s, trg_id);
         }
         out += src_word;
         out.push_back('\t');

@@ -26,7 +26,8 @@ void write_trans_table(Model& model, py::handle out_path, py::handle threshold, 
                  py::str(out_path));
     ProgressSteps progress(AlignModule::word_models, builtin_range(n_src), "storing");
     if (n_src > 0) {
-        const Table2 trans = table2(model.trans_dist, false);
+        const py::object trans_ref = model.trans_dist;  // kept alive while the GIL is released
+        const Table2 trans = table2(trans_ref, false);
         const std::int64_t keep = nbest_keep(nbest, trans.cols);
         // The threshold is first compared when a row has an entry within the cut.
         ProbCutoff cutoff;
@@ -59,7 +60,8 @@ void write_align_table(Model& model, py::handle out_path, py::handle threshold, 
     // The rows that differ from a uniform row are found before the file is
     // opened: a model without an alignment table writes no file.
     if (model.align_dist.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'max'");
-    const Table4 align = table4(model.align_dist, false);
+    const py::object align_ref = model.align_dist;  // kept alive while the GIL is released
+    const Table4 align = table4(align_ref, false);
     std::vector<std::uint8_t> rows;
     {
         py::gil_scoped_release no_gil;

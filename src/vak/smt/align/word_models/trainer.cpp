@@ -118,12 +118,14 @@ void Trainer::train_step() {
     maximize_step();
 }
 
-py::object Trainer::fresh_count_table(const py::object& field, const std::vector<std::int64_t>& shape,
+py::object Trainer::fresh_count_table(const py::object& field_ref, const std::vector<std::int64_t>& shape,
                                       CountTableState& state, bool alignment, const CellPlan* plan) {
+    const py::object field = field_ref;  // kept alive while the GIL is released
     // Only a table that nothing outside this trainer holds is reused: nobody
     // can then see it change, and zeroing the cells the last step filled is
     // much cheaper than faulting in a new multi-gigabyte table.
-    const bool reusable = !field.is_none() && Py_REFCNT(field.ptr()) == 1 && refers_to(state.array, field) &&
+    // (Two references: the trainer's field and `field` here.)
+    const bool reusable = !field.is_none() && Py_REFCNT(field.ptr()) == 2 && refers_to(state.array, field) &&
                           state.plan && py::isinstance<py::array>(field) &&
                           same_shape(py::reinterpret_borrow<py::array>(field), shape) &&
                           py::reinterpret_borrow<py::array>(field).dtype().equal(py::dtype::of<double>()) &&
@@ -150,8 +152,9 @@ void Trainer::maximize_translation_table() {
     Model& m = model_ref();
     if (count_cooc_src2trg.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'sum'");
     if (m.trans_dist.is_none()) raise_error(PyExc_TypeError, "'NoneType' object does not support item assignment");
-    const Table2 counts = table2(count_cooc_src2trg, false);
-    const Table2 trans = table2(m.trans_dist, true);
+    const py::object counts_ref = count_cooc_src2trg, trans_ref = m.trans_dist;  // alive without the GIL
+    const Table2 counts = table2(counts_ref, false);
+    const Table2 trans = table2(trans_ref, true);
     if (counts.rows != trans.rows || counts.cols != trans.cols) {
         raise_error(PyExc_IndexError, "boolean index did not match indexed array: count table of shape (" +
                                           std::to_string(counts.rows) + ", " + std::to_string(counts.cols) +
@@ -178,8 +181,9 @@ void Trainer::maximize_alignment_table() {
     Model& m = model_ref();
     if (count_align_trg2src.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'sum'");
     if (m.align_dist.is_none()) raise_error(PyExc_TypeError, "'NoneType' object does not support item assignment");
-    const Table4 counts = table4(count_align_trg2src, false);
-    const Table4 align = table4(m.align_dist, true);
+    const py::object counts_ref = count_align_trg2src, align_ref = m.align_dist;  // alive without the GIL
+    const Table4 counts = table4(counts_ref, false);
+    const Table4 align = table4(align_ref, true);
     for (int axis = 0; axis < 4; ++axis) {
         if (counts.dim[axis] != align.dim[axis]) {
             raise_error(PyExc_IndexError, "boolean index did not match indexed array along dimension " +
