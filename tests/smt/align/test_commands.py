@@ -21,7 +21,7 @@ from commands_helpers import (
     write_corpus,
 )
 
-word_models = pytest.importorskip("vak.smt.align.word_models")
+from vak.smt.align import word_models  # noqa: E402
 
 
 # ---------------------------------------------------------------- parsers

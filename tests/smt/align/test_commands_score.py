@@ -8,7 +8,7 @@ import pytest
 
 from commands_helpers import SRC_LINES, read_lines, run_code, run_vak, write_corpus
 
-pytest.importorskip("vak.smt.align.word_models")
+import vak.smt.align.word_models  # noqa: E402,F401  (a load failure must fail, not skip)
 
 
 def train_tables(directory, corpus, *options):
