@@ -41,7 +41,8 @@ void Model1Trainer::init_trans_dist() {
             const std::int64_t end = std::min<std::int64_t>(view.rows, s + 1024);
             {
                 py::gil_scoped_release no_gil;
-                for (; s < end; ++s) std::fill(&view.at(s, 0), &view.at(s, 0) + view.cols, uniform);
+                for (; s < end; ++s) fill_streaming(&view.at(s, 0), view.cols, view.s1, uniform);
+                finish_streaming_fills();
             }
             if (PyErr_CheckSignals() != 0) throw py::error_already_set();
         }

@@ -55,9 +55,10 @@ void Model2Trainer::init_align_dist() {
             for (std::int64_t index_trg = 0; index_trg < len_trg; ++index_trg) {
                 double* slice = view.data + index_src * view.stride[0] + index_trg * view.stride[1];
                 for (std::int64_t j = 0; j < len_trg; ++j) {
-                    for (std::int64_t i = 0; i < len_src; ++i) slice[j * view.stride[2] + i * view.stride[3]] = uniform;
+                    fill_streaming(slice + j * view.stride[2], len_src, view.stride[3], uniform);
                 }
             }
+            finish_streaming_fills();
         }
         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
         progress.advance(static_cast<std::size_t>((index_src + 1) * len_trg));

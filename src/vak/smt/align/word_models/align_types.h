@@ -126,8 +126,10 @@ VAK_ALIGN_API bool refers_to(const py::object& weak, py::handle object);
 
 // What a trainer remembers of the count table its last expectation step
 // filled, so that the next step can clear and reuse it and the maximisation
-// step can walk only the cells it filled.
-struct CountTableState {
+// step can walk only the cells it filled. Its visibility is stated, as for
+// the classes above: it is a field of Trainer, which the other modules'
+// trainers derive from, and it holds a pybind11 handle.
+struct VAK_ALIGN_API CountTableState {
     py::object array;  // weak reference to the table
     std::shared_ptr<const CellPlan> plan;
 };

@@ -71,12 +71,40 @@ void normalize_line(const double* counts, std::int64_t cstride, double* target, 
     for (std::int64_t x = 0; x < n; ++x) target[x * tstride] = counts[x * cstride] / sum;
 }
 
+// How many links ahead the per-cell values are prefetched: the cells of a
+// pair are scattered over tens of megabytes, so nearly every read misses
+// the caches, and the link list says early which lines come next.
+constexpr std::int64_t kPrefetchAhead = 48;
+// The same for the cells of one row of a dense table, walked in column order.
+constexpr std::int64_t kRowAhead = 16;
+
+// Links of the plan from `first` on (to keep prefetches inside link_cell).
+inline std::int64_t links_from(const CellPlan& plan, std::int64_t first) {
+    return static_cast<std::int64_t>(plan.link_cell.size()) - first;
+}
+
 }  // namespace
+
+void fill_streaming(double* p, std::int64_t n, std::int64_t stride, double value) {
+    if (stride != 1) {
+        for (std::int64_t x = 0; x < n; ++x) p[x * stride] = value;
+        return;
+    }
+    double* const stop = p + n;
+    while (p < stop && (reinterpret_cast<std::uintptr_t>(p) & 15) != 0) *p++ = value;
+    const __m128d pair = _mm_set1_pd(value);
+    for (; p + 2 <= stop; p += 2) _mm_stream_pd(p, pair);
+    while (p < stop) *p++ = value;
+}
+
+void finish_streaming_fills() { _mm_sfence(); }
 
 void gather_cells(const CellPlan& plan, const Table2& table, double* values, std::size_t stride) {
     for (std::int64_t s = 0; s < plan.rows; ++s) {
         const double* row = table.data + s * table.s0;
-        for (std::int64_t k = plan.row_ptr[s]; k < plan.row_ptr[s + 1]; ++k) {
+        const std::int64_t end = plan.row_ptr[s + 1];
+        for (std::int64_t k = plan.row_ptr[s]; k < end; ++k) {
+            if (k + kRowAhead < end) __builtin_prefetch(row + std::int64_t{plan.cell_col[k + kRowAhead]} * table.s1);
             values[static_cast<std::size_t>(k) * stride] = row[std::int64_t{plan.cell_col[k]} * table.s1];
         }
     }
@@ -85,7 +113,9 @@ void gather_cells(const CellPlan& plan, const Table2& table, double* values, std
 void scatter_cells(const CellPlan& plan, const double* values, const Table2& table, std::size_t stride) {
     for (std::int64_t s = 0; s < plan.rows; ++s) {
         double* row = table.data + s * table.s0;
-        for (std::int64_t k = plan.row_ptr[s]; k < plan.row_ptr[s + 1]; ++k) {
+        const std::int64_t end = plan.row_ptr[s + 1];
+        for (std::int64_t k = plan.row_ptr[s]; k < end; ++k) {
+            if (k + kRowAhead < end) __builtin_prefetch(row + std::int64_t{plan.cell_col[k + kRowAhead]} * table.s1, 1);
             row[std::int64_t{plan.cell_col[k]} * table.s1] = values[static_cast<std::size_t>(k) * stride];
         }
     }
@@ -113,8 +143,10 @@ void model1_expect(const CellPlan& plan, double* cells, Checkpoint& checkpoint) 
         double* b = block.data();
         double* d = denom.data();
         std::fill(d, d + m, 0.0);
+        const std::int64_t ahead = links_from(plan, first) - kPrefetchAhead;
         for (std::int64_t i = 0; i < l1; ++i) {
             for (std::int64_t j = 0; j < m; ++j) {
+                if (i * m + j < ahead) __builtin_prefetch(cells + 2 * std::size_t{cell[i * m + j + kPrefetchAhead]}, 1);
                 const double v = cells[2 * std::size_t{cell[i * m + j]}];
                 b[i * m + j] = v;
                 d[j] += v;
@@ -144,8 +176,10 @@ void model2_expect(const CellPlan& plan, double* cells, const double* align, dou
         double* b = block.data();
         double* d = denom.data();
         std::fill(d, d + m, 0.0);
+        const std::int64_t ahead = links_from(plan, plan.link_off[p]) - kPrefetchAhead;
         for (std::int64_t i = 0; i < l1; ++i) {
             for (std::int64_t j = 0; j < m; ++j) {
+                if (i * m + j < ahead) __builtin_prefetch(cells + 2 * std::size_t{cell[i * m + j + kPrefetchAhead]}, 1);
                 const double v = cells[2 * std::size_t{cell[i * m + j]}] * a[i * m + j];
                 b[i * m + j] = v;
                 d[j] += v;
@@ -196,8 +230,10 @@ void model1_pair_entropies(const CellPlan& plan, const double* trans, double* ou
         const std::uint32_t* cell = plan.link_cell.data() + first;
         double* d = denom.data();
         std::fill(d, d + m, 0.0);
+        const std::int64_t ahead = links_from(plan, first) - kPrefetchAhead;
         for (std::int64_t i = 0; i < l1; ++i) {
             for (std::int64_t j = 0; j < m; ++j) {
+                if (i * m + j < ahead) __builtin_prefetch(trans + cell[i * m + j + kPrefetchAhead]);
                 d[j] += trans[cell[i * m + j]];
             }
         }
@@ -221,8 +257,12 @@ void model2_pair_entropies(const CellPlan& plan, const double* trans, const doub
         const double* a = align + plan.block_off[p];
         double* d = denom.data();
         std::fill(d, d + m, 0.0);
+        const std::int64_t ahead = links_from(plan, plan.link_off[p]) - kPrefetchAhead;
         for (std::int64_t i = 0; i < l1; ++i) {
-            for (std::int64_t j = 0; j < m; ++j) d[j] += trans[cell[i * m + j]] * a[i * m + j];
+            for (std::int64_t j = 0; j < m; ++j) {
+                if (i * m + j < ahead) __builtin_prefetch(trans + cell[i * m + j + kPrefetchAhead]);
+                d[j] += trans[cell[i * m + j]] * a[i * m + j];
+            }
         }
         double log_sum = 0.0;
         for (std::int64_t j = 0; j < m; ++j) log_sum += std::log(d[j]);
@@ -264,7 +304,10 @@ void maximize_reachable_rows(const CellPlan& plan, const Table2& counts, const T
         const std::int64_t k0 = plan.row_ptr[s], k1 = plan.row_ptr[s + 1];
         const double* count_row = counts.data + s * counts.s0;
         double sum = 0.0;
-        for (std::int64_t k = k0; k < k1; ++k) sum += count_row[std::int64_t{plan.cell_col[k]} * counts.s1];
+        for (std::int64_t k = k0; k < k1; ++k) {
+            if (k + kRowAhead < k1) __builtin_prefetch(count_row + std::int64_t{plan.cell_col[k + kRowAhead]} * counts.s1);
+            sum += count_row[std::int64_t{plan.cell_col[k]} * counts.s1];
+        }
         if (!(sum > 0.0)) continue;
         double* row = trans.data + s * trans.s0;
         if (!clean[s]) {

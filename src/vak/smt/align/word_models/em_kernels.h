@@ -39,6 +39,15 @@ struct Table4 {
     std::int64_t rows() const { return dim[0] * dim[1] * dim[2]; }
 };
 
+// Sets n doubles from p on, spaced `stride` apart, to `value`. A contiguous
+// run is written with streaming stores: a table of gigabytes filled once
+// is not read back into the caches line by line before being overwritten.
+// Streaming stores are weakly ordered: call finish_streaming_fills() after
+// the last fill, before another thread (or the interpreter, once the GIL is
+// taken back) may read the memory.
+void fill_streaming(double* p, std::int64_t n, std::int64_t stride, double value);
+void finish_streaming_fills();
+
 // Per-cell values (in the numbering of plan.link_cell) <-> the dense table;
 // `stride` doubles separate consecutive cells in `values`.
 void gather_cells(const CellPlan& plan, const Table2& table, double* values, std::size_t stride = 1);
