@@ -26,3 +26,14 @@ def run_python(tmp_path):
         )
 
     return run
+
+
+# The shared corpus and rule tables lie beside the checkout: <checkout>/../shared/data.
+SHARED_DATA = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "data"))
+
+
+@pytest.fixture(scope="session")
+def shared_data():
+    """Folder of the shared Bible corpus (bible.kjv-rv1909.*) and rules/ tables."""
+    assert os.path.isdir(SHARED_DATA), "shared data folder missing: " + SHARED_DATA
+    return SHARED_DATA

@@ -25,7 +25,7 @@ class EncodesToText(str):
         return "not bytes"
 
 
-CORPUS = "/work/shared/data/bible.kjv-rv1909.es"
+CORPUS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "data", "bible.kjv-rv1909.es"))
 
 
 # ---- interpreter level -----------------------------------------------------
