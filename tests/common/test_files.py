@@ -4,6 +4,7 @@ import gzip
 import io
 import logging
 import os
+import subprocess
 import sys
 import threading
 import time
@@ -497,13 +498,74 @@ def test_files_and_progress_load_in_either_order(run_python, monkeypatch, first,
     assert result.stdout == "True\n", result.stderr
 
 
-def test_loading_fails_when_a_standard_stream_has_no_buffer(run_python, monkeypatch):
+# Every extension module of the package, in an order that loads (the aligner's
+# model modules after word_models), with the standard streams replaced first.
+STREAMS_REPLACED_SCRIPT = r"""
+import importlib, io, os, sys
+replacement = sys.argv[1]
+make = (lambda: None) if replacement == "None" else io.StringIO
+saved = sys.stdin, sys.stdout, sys.stderr
+sys.stdin, sys.stdout, sys.stderr = make(), make(), make()
+import vak
+names = []
+for folder, _, entries in os.walk(vak.__path__[0]):
+    for entry in entries:
+        if entry.endswith(".so") and not entry.startswith("libvak"):
+            relative = os.path.relpath(os.path.join(folder, entry.split(".")[0]), os.path.dirname(vak.__path__[0]))
+            names.append(relative.replace(os.sep, "."))
+names.sort(key=lambda name: (name.endswith(("word_model1", "word_model2")), name))
+failed = []
+for name in names:
+    try:
+        importlib.import_module(name)
+    except BaseException as error:
+        failed.append("%s: %r" % (name, error))
+from vak.common import files, progress
+replaced_stderr = sys.stderr
+counter = progress.SpeedCounter("drawn", force=True)
+counter.add(5, True)
+counter.view(True)
+drawn = replaced_stderr.getvalue() if replacement != "None" else ""
+outcomes = []
+for args in ([], [SOURCE_PATH]):
+    try:
+        progress.pipe_view(args, "lines", "")
+        outcomes.append("no error")
+    except ValueError as error:
+        outcomes.append(str(error))
+sys.stdin, sys.stdout, sys.stderr = saved
+print(len(names) > 10, failed)
+print(files.bin_stdin, files.bin_stdout, files.bin_stderr)
+print("drawn" in drawn if replacement != "None" else True)
+print(outcomes)
+"""
+
+
+@pytest.mark.parametrize("replacement", ["StringIO", "None"])
+def test_every_module_loads_with_replaced_standard_streams(run_python, monkeypatch, tmp_path, replacement):
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(sys.path))
+    source = tmp_path / "in.txt"
+    source.write_text("a\nb\n")
+    script = tmp_path / "script.py"
+    script.write_text(STREAMS_REPLACED_SCRIPT.replace("SOURCE_PATH", repr(str(source))))
+    result = subprocess.run([sys.executable, str(script), replacement], capture_output=True, text=True,
+                            cwd=str(tmp_path), timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == [
+        "True []",
+        "None None None",
+        "True",
+        "['standard input has no byte stream', 'standard output has no byte stream']",
+    ]
+
+
+def test_only_the_replaced_stream_loses_its_byte_layer(run_python, monkeypatch):
     monkeypatch.setenv("PYTHONPATH", os.pathsep.join(sys.path))
     result = run_python(
-        "import io, sys\nsys.stdout = io.StringIO()\n"
-        "try:\n    from vak.common import files\nexcept AttributeError:\n"
-        "    sys.__stdout__.write('AttributeError')\n")
-    assert result.stdout == "AttributeError", result.stderr
+        "import io, sys\nreal = sys.stdout\nsys.stdout = io.StringIO()\n"
+        "from vak.common import files\nsys.stdout = real\n"
+        "print(files.bin_stdout, files.bin_stdin is sys.stdin.buffer, files.bin_stderr is sys.stderr.buffer)\n")
+    assert result.stdout == "None True True\n", result.stderr
 
 
 def capsule_pointer(name, signature):

@@ -8,10 +8,6 @@ import pytest
 
 FILES_CASES = [
     # (setting that breaks the load, exception type, message)
-    ("sys.stdout = io.StringIO()", "AttributeError",
-     "'_io.StringIO' object has no attribute 'buffer'"),
-    ("sys.stderr = io.StringIO()", "AttributeError",
-     "'_io.StringIO' object has no attribute 'buffer'"),
     ("sys.modules['vak.common.logging'] = None", "ModuleNotFoundError",
      "import of vak.common.logging halted; None in sys.modules"),
 ]

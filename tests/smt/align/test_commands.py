@@ -503,3 +503,26 @@ def test_gzip_outputs_by_name(tmp_path):
         assert TRANS_LINE.match(f.readline().rstrip("\n"))
     with gzip.open(tmp_path / "links.gz", "rt") as f:
         assert len(f.read().splitlines()) == len(SRC_LINES)
+
+
+MISMATCH_WARNING = "source and target have different numbers of lines: pairs are taken up to line 2"
+
+
+@pytest.mark.parametrize(
+    "src_lines, trg_lines",
+    [(SRC_LINES[:3], TRG_LINES[:2]), (SRC_LINES[:2], TRG_LINES[:3])],
+    ids=["source longer", "target longer"],
+)
+@pytest.mark.parametrize("quiet", [False, True])
+def test_sides_of_different_lengths_train_on_the_common_pairs_with_a_warning(tmp_path, src_lines, trg_lines, quiet):
+    corpus = write_corpus(tmp_path, src_lines, trg_lines)
+    result = train(tmp_path, "trans.txt", "-s", "scores.txt", *(["-q"] if quiet else []), corpus=corpus)
+    assert result.returncode == 0, result.stderr
+    assert len(read_lines(tmp_path / "scores.txt")) == 2
+    assert result.stderr.count(MISMATCH_WARNING) == (0 if quiet else 1)
+
+
+def test_sides_of_equal_length_give_no_warning(tmp_path):
+    result = train(tmp_path, "trans.txt")
+    assert result.returncode == 0, result.stderr
+    assert "different numbers of lines" not in result.stderr

@@ -4,6 +4,8 @@
 // own (built-in open, io, gzip); this module decides which one to make.
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 #include "shared/module_entry.h"
 #include "vak/common/files/files_binding.h"
 
@@ -23,12 +25,16 @@ void bind_platform_names(py::module_& m) {
 }
 
 void bind_streams(py::module_& m) {
-    // The byte streams beneath the standard streams as they are now; a
-    // standard stream replaced by a text-only object fails the load here.
+    // The byte streams beneath the standard streams as they are now. A
+    // standard stream that is None or was replaced by a text-only object (a
+    // StringIO of a test harness, an IDE console) has none: the name is then
+    // None, and loading goes on.
     py::module_ sys = py::module_::import("sys");
-    m.attr("bin_stdin") = sys.attr("stdin").attr("buffer");
-    m.attr("bin_stdout") = sys.attr("stdout").attr("buffer");
-    m.attr("bin_stderr") = sys.attr("stderr").attr("buffer");
+    for (const char* name : {"stdin", "stdout", "stderr"}) {
+        py::object stream = py::getattr(sys, name, py::none());
+        py::object buffer = stream.is_none() ? py::none() : py::getattr(stream, "buffer", py::none());
+        m.attr(("bin_" + std::string(name)).c_str()) = buffer;
+    }
     py::object io_base = py::module_::import("io").attr("IOBase");
     m.attr("file") = io_base;
     m.attr("FileType") = io_base;

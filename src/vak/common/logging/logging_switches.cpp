@@ -33,7 +33,11 @@ bool is_one_of(const py::object& value, std::initializer_list<const char*> words
 }
 
 py::object stderr_is_terminal() {
-    return module_attr("sys").attr("stderr").attr("isatty")();
+    // A standard error that is None or has no terminal test is no terminal.
+    py::object stream = py::getattr(module_attr("sys"), "stderr", py::none());
+    py::object isatty = stream.is_none() ? py::none() : py::getattr(stream, "isatty", py::none());
+    if (isatty.is_none()) return py::bool_(false);
+    return isatty();
 }
 
 bool get_debug_status() {

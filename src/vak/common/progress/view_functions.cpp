@@ -106,8 +106,19 @@ void pipe_view(py::handle filepaths, py::handle mode, py::handle header, float r
     if (refresh < 0) refresh = DEFAULT_REFRESH_INTERVAL;
     py::object files = module_global("files");
 
+    // The standard byte streams may be missing (a standard stream replaced by
+    // a text-only object or None): refuse before opening or reading anything.
+    std::vector<py::object> paths;
+    for (py::handle path : py::iter(filepaths)) paths.push_back(py::reinterpret_borrow<py::object>(path));
+    if (paths.empty() && files.attr("bin_stdin").is_none()) {
+        throw py::value_error("standard input has no byte stream");
+    }
+    if (!truth(outfunc) && files.attr("bin_stdout").is_none()) {
+        throw py::value_error("standard output has no byte stream");
+    }
+
     OpenedInputs opened;
-    for (py::handle path : py::iter(filepaths)) {
+    for (py::object& path : paths) {
         opened.streams.push_back(files.attr("open")(path, "rb"));
     }
     py::object total = py::int_(-1);

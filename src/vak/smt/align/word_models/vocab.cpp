@@ -179,11 +179,30 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
     IdObjects ids_as_ints;
     py::list pairs;
     std::vector<StringEnumerator::Id> ids;
+    // Pairs are taken up to the end of the shorter side; a side that still
+    // has a line then is reported once, since a truncated or wrong file would
+    // otherwise train silently on a misaligned corpus.
+    bool sides_differ = false;
     for (;;) {
         py::object src_line = py::reinterpret_steal<py::object>(PyIter_Next(src_lines.ptr()));
-        if (!src_line) break;
+        if (!src_line) {
+            if (!PyErr_Occurred()) {
+                py::object extra = py::reinterpret_steal<py::object>(PyIter_Next(trg_lines.ptr()));
+                sides_differ = static_cast<bool>(extra);
+                // A target line past the last pair that cannot even be read
+                // is still a line more; only an interrupt ends the load.
+                if (!extra && PyErr_ExceptionMatches(PyExc_Exception)) {
+                    PyErr_Clear();
+                    sides_differ = true;
+                }
+            }
+            break;
+        }
         py::object trg_line = py::reinterpret_steal<py::object>(PyIter_Next(trg_lines.ptr()));
-        if (!trg_line) break;
+        if (!trg_line) {
+            sides_differ = !PyErr_Occurred();
+            break;
+        }
 
         py::object storage;
         ids.clear();
@@ -204,6 +223,11 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
         max_len_trg = std::max(max_len_trg, trg_len);
     }
     if (PyErr_Occurred()) throw py::error_already_set();
+    if (sides_differ) {
+        log_warning(AlignModule::word_models,
+                    py::str("source and target have different numbers of lines: pairs are taken up to line {}")
+                        .format(py::len(pairs)));
+    }
     return pairs;
 }
 
