@@ -11,6 +11,9 @@ import sys
 COMMANDS = {
     "train": "vak.smt.align.word_models:main_train",
     "score": "vak.smt.align.word_models:main_score",
+    "poll-files": "vak.commands.poll_files:main",
+    "detect-langcode": "vak.commands.detect_langcode:main",
+    "fullpath": "vak.commands.fullpath:main",
 }
 
 USAGE = "usage: python -m vak {%s} [ARGUMENTS...]" % ",".join(COMMANDS)

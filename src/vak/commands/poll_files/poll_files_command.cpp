@@ -1,0 +1,134 @@
+#include "vak/commands/poll_files/poll_files_command.h"
+
+#include "shared/module_globals.h"
+
+namespace vak::poll_files_command {
+
+namespace {
+
+PyObject* g_globals = nullptr;  // borrowed: the module lives as long as the process
+
+py::object global(const char* name) { return vak::module_globals::lookup(g_globals, name); }
+
+bool truthy(py::handle value) {
+    const int result = PyObject_IsTrue(value.ptr());
+    if (result < 0) throw py::error_already_set();
+    return result != 0;
+}
+
+// Runs `body(entered)` inside `with context as entered:`; an exception leaving
+// the body reaches __exit__ and then passes on unless __exit__ returns true.
+template <class Body>
+void with_block(py::object context, Body&& body) {
+    py::object entered = context.attr("__enter__")();
+    try {
+        body(entered);
+    } catch (py::error_already_set& error) {
+        py::object trace = error.trace() ? error.trace() : py::none();
+        if (truthy(context.attr("__exit__")(error.type(), error.value(), trace))) return;
+        throw;
+    } catch (...) {
+        context.attr("__exit__")(py::none(), py::none(), py::none());
+        throw;
+    }
+    context.attr("__exit__")(py::none(), py::none(), py::none());
+}
+
+// The waiting messages come from the logger of vak.common.files, which has no
+// handler or level of its own and passes its records up to the package
+// logger, which has none either: left alone, its info lines would be dropped
+// and its errors printed bare. For the wait, when no handler would take its
+// records, that logger gets a standard-error handler with the package's
+// formats and colours, and the level policy of the moment (the block's
+// switches included); both are taken back when the wait ends. A program that
+// set up handlers of its own keeps its arrangement untouched.
+template <class Body>
+void with_files_messages_shown(Body&& body) {
+    py::object files_logger = py::module_::import("vak.common.files").attr("logger");
+    if (truthy(files_logger.attr("hasHandlers")())) {
+        body();
+        return;
+    }
+    py::object package_logging = global("logging");
+    py::object handler = py::module_::import("logging").attr("StreamHandler")();
+    package_logging.attr("colorizeHandler")(handler);
+    py::object saved_level = files_logger.attr("level");
+    files_logger.attr("addHandler")(handler);
+    auto restore = [&] {
+        files_logger.attr("removeHandler")(handler);
+        files_logger.attr("setLevel")(saved_level);
+        handler.attr("close")();
+    };
+    try {
+        package_logging.attr("configureLogger")(files_logger);
+        body();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+}  // namespace
+
+void remember_module(py::module_& m) { g_globals = PyModule_GetDict(m.ptr()); }
+
+py::object create_parser() {
+    py::object number = py::module_::import("builtins").attr("float");
+    py::object parser =
+        global("argparse").attr("ArgumentParser")(py::arg("description") = "wait until file will be found");
+    parser.attr("add_argument")("filepaths", py::arg("metavar") = "filepath", py::arg("nargs") = "+",
+                                py::arg("help") = "file path for waiting");
+    parser.attr("add_argument")("--quiet", "-q", py::arg("action") = "store_true", py::arg("help") = "quiet mode");
+    parser.attr("add_argument")("--debug", "-D", py::arg("action") = "store_true", py::arg("help") = "debug mode");
+    // Only values given on the command line become floats; the defaults stay integers.
+    parser.attr("add_argument")(
+        "--delay", "-d", py::arg("type") = number, py::arg("default") = 0,
+        py::arg("help") = "duration to waiting time before the first check (default: %(default)s)");
+    parser.attr("add_argument")("--interval", "-i", py::arg("type") = number, py::arg("default") = 1,
+                                py::arg("help") = "interval for next trial (default: %(default)s seconds)");
+    parser.attr("add_argument")("--timeout", "-t", py::arg("type") = number, py::arg("default") = 0,
+                                py::arg("help") = "time limit in waiting file");
+    return parser;
+}
+
+void cmd_poll_files(py::object args) {
+    py::object options = create_parser().attr("parse_args")(args);
+    py::object logger = global("logger");
+    bool timed_out = false;
+    with_block(global("logging").attr("using_config")(logger), [&](py::object config) {
+        if (truthy(options.attr("debug"))) {
+            config.attr("set_debug")(true);
+            config.attr("set_quiet")(false);
+        }
+        // Not an alternative to the above: with both flags, quiet wins.
+        if (truthy(options.attr("quiet"))) {
+            config.attr("set_quiet")(true);
+            config.attr("set_debug")(false);
+        }
+        logger.attr("debug")(options);
+        with_files_messages_shown([&] {
+            // Path by path, as vak.common.files.poll_files does, but keeping
+            // each outcome: the exit status tells a script about time-outs.
+            py::object wait_file = py::module_::import("vak.common.files").attr("wait_file");
+            for (py::handle path : py::iter(options.attr("filepaths"))) {
+                py::object found = wait_file(path, py::arg("interval") = options.attr("interval"),
+                                             py::arg("timeout") = options.attr("timeout"),
+                                             py::arg("delay") = options.attr("delay"),
+                                             py::arg("quiet") = options.attr("quiet"));
+                if (!truthy(found)) timed_out = true;
+            }
+        });
+    });
+    if (timed_out) {
+        PyErr_SetObject(PyExc_SystemExit, py::int_(1).ptr());
+        throw py::error_already_set();
+    }
+}
+
+void main_entry() {
+    py::object argv = global("sys").attr("argv");
+    global("cmd_poll_files")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+}
+
+}  // namespace vak::poll_files_command
