@@ -21,7 +21,8 @@ USAGE = "usage: python -m vak {%s} [ARGUMENTS...]" % ",".join(COMMANDS)
 
 def _help():
     lines = [USAGE, "", "commands (each has its own --help):"]
-    lines += ["  %-8s %s" % (name, target) for name, target in COMMANDS.items()]
+    width = max(len(name) for name in COMMANDS)
+    lines += ["  %-*s %s" % (width, name, target) for name, target in COMMANDS.items()]
     return "\n".join(lines)
 
 
