@@ -11,6 +11,7 @@ import sys
 COMMANDS = {
     "train": "vak.smt.align.word_models:main_train",
     "score": "vak.smt.align.word_models:main_score",
+    "run-parallel": "vak.commands.run_parallel:main",
 }
 
 USAGE = "usage: python -m vak {%s} [ARGUMENTS...]" % ",".join(COMMANDS)
