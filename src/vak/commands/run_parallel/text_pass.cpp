@@ -18,7 +18,7 @@ namespace {
 
 // One read: large enough that system calls cost nothing, small enough to
 // stay in the processor's cache between the read, the checks and the write.
-constexpr std::size_t kBlock = std::size_t(1) << 20;
+constexpr std::size_t kBlock = std::size_t(256) << 10;
 constexpr std::size_t kMaxContextBefore = 1000;
 
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
