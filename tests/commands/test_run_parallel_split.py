@@ -184,3 +184,14 @@ def test_waiting_worker_stops_at_a_failed_split(tmp_path):
         f.write("other:1")
     os.remove(os.path.join(conf.data.tmpdir, "config.json"))
     assert rp.splitFile(conf) is False
+
+
+def test_many_short_lines_are_cut_at_the_right_lines(tmp_path):
+    # Enough lines that the split keeps only every other noted line start.
+    count = 40_000_003
+    data = b"\n" * (count - 3) + b"a\nb\nc"
+    conf, _ = split(tmp_path, data, numChunks=7)
+    names, contents = pieces(conf)
+    size = -(-count // 7)
+    assert [len(c) for c in contents[:-1]] == [size] * 6
+    assert b"".join(contents) == data
