@@ -124,7 +124,7 @@ def test_claim_lost_to_a_rewrite_during_the_pause(tmp_path, logs):
         with open(path, "w") as f:
             f.write("elsewhere:1")
 
-    thread = threading.Thread(target=rewrite)
+    thread = threading.Thread(target=rewrite, daemon=True)
     thread.start()
     try:
         assert rp.reportInit(conf, "cmd.1") is False

@@ -58,7 +58,7 @@ def test_join_waits_for_the_pieces_done_markers(tmp_path):
     conf = finished_pieces(tmp_path, [b"a\n", b"partial"])
     done = os.path.join(conf.data.tmpdir, "report.cmd.2.done")
     os.remove(done)
-    joiner = threading.Thread(target=rp.concatFiles, args=(conf,))
+    joiner = threading.Thread(target=rp.concatFiles, args=(conf,), daemon=True)
     joiner.start()
     try:
         time.sleep(1.5)
