@@ -14,6 +14,7 @@ COMMANDS = {
     "poll-files": "vak.commands.poll_files:main",
     "detect-langcode": "vak.commands.detect_langcode:main",
     "fullpath": "vak.commands.fullpath:main",
+    "run-parallel": "vak.commands.run_parallel:main",
 }
 
 USAGE = "usage: python -m vak {%s} [ARGUMENTS...]" % ",".join(COMMANDS)

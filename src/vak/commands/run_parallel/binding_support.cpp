@@ -1,0 +1,177 @@
+#include "vak/commands/run_parallel/binding_support.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include "shared/module_globals.h"
+#include "vak/commands/run_parallel/posix_files.h"
+#include "vak/commands/run_parallel/text_pass.h"
+
+namespace vak::run_parallel::binding {
+
+namespace {
+PyObject* g_globals = nullptr;       // borrowed: the module lives as long as the process
+PyObject* g_logged_error = nullptr;  // owned; deliberately never released at exit
+}  // namespace
+
+void attach_module(py::module_& m) { g_globals = PyModule_GetDict(m.ptr()); }
+
+py::object global(const char* name) { return vak::module_globals::lookup(g_globals, name); }
+
+void log(const char* level, py::handle message) { global("logger").attr(level)(message); }
+
+py::str percent(const char* format, py::handle values) {
+    PyObject* text = PyUnicode_Format(py::str(format).ptr(), values.ptr());
+    if (text == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(text);
+}
+
+py::object data_of(py::handle conf) { return conf.attr("data"); }
+
+bool truth(py::handle value) {
+    const int result = PyObject_IsTrue(value.ptr());
+    if (result < 0) throw py::error_already_set();
+    return result != 0;
+}
+
+bool starts_with(py::handle text, const char* prefix) { return truth(text.attr("startswith")(prefix)); }
+
+bool ends_with(py::handle text, const char* suffix) { return truth(text.attr("endswith")(suffix)); }
+
+py::object slice_of(py::handle sequence, Py_ssize_t start, Py_ssize_t stop) {
+    PyObject* part = PySequence_GetSlice(sequence.ptr(), start, stop);
+    if (part == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(part);
+}
+
+bool compare(py::handle a, py::handle b, int op) {
+    PyObject* result = PyObject_RichCompare(a.ptr(), b.ptr(), op);
+    if (result == nullptr) throw py::error_already_set();
+    return truth(py::reinterpret_steal<py::object>(result));
+}
+
+py::object ceil_quotient(py::handle a, py::handle b) {
+    PyObject* quotient = PyNumber_TrueDivide(a.ptr(), b.ptr());
+    if (quotient == nullptr) throw py::error_already_set();
+    return global("math").attr("ceil")(py::reinterpret_steal<py::object>(quotient));
+}
+
+void check_signals() {
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+}
+
+bool exists(py::handle path) { return truth(global("os").attr("path").attr("exists")(path)); }
+
+py::str read_text(py::handle path) {
+    const std::string name = fs_path(path);
+    const std::string text = core([&] { return read_whole(name); });
+    PyObject* decoded = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "strict");
+    if (decoded == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(decoded);
+}
+
+void write_text(py::handle path, py::handle text) {
+    const std::string name = fs_path(path);
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (bytes == nullptr) throw py::error_already_set();
+    core([&] {
+        Fd file = open_for_writing(name);
+        write_all(file.get(), bytes, static_cast<std::size_t>(size), name);
+        file.close(name);
+    });
+}
+
+bool is_ordinary(const py::error_already_set& error) { return error.matches(PyExc_Exception); }
+
+std::string fs_path(py::handle path) {
+    PyObject* encoded = nullptr;
+    if (!PyUnicode_FSConverter(path.ptr(), &encoded)) throw py::error_already_set();
+    py::object owned = py::reinterpret_steal<py::object>(encoded);
+    return std::string(PyBytes_AS_STRING(encoded), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded)));
+}
+
+void raise_translated(const char* text_path) {
+    try {
+        throw;
+    } catch (const OsError& error) {
+        errno = error.error_number;
+        if (error.path.empty()) {
+            PyErr_SetFromErrno(PyExc_OSError);
+        } else {
+            py::object name = py::reinterpret_steal<py::object>(
+                PyUnicode_DecodeFSDefaultAndSize(error.path.data(), static_cast<Py_ssize_t>(error.path.size())));
+            if (!name) throw py::error_already_set();
+            PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, name.ptr());
+        }
+    } catch (const TextDecodeError& error) {
+        // The interpreter's own decoding error, its position taken within the
+        // line, the file and line named in the reason.
+        std::string reason = error.reason + " (line " + std::to_string(error.line);
+        if (text_path != nullptr) reason += std::string(" of '") + text_path + "'";
+        reason += ")";
+        PyObject* exception = PyUnicodeDecodeError_Create(
+            "utf-8", error.context.data(), static_cast<Py_ssize_t>(error.context.size()),
+            static_cast<Py_ssize_t>(error.start), static_cast<Py_ssize_t>(error.end), reason.c_str());
+        if (exception == nullptr) throw py::error_already_set();
+        PyErr_SetObject(PyExc_UnicodeDecodeError, exception);
+        Py_DECREF(exception);
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    } catch (const std::exception& error) {
+        PyErr_SetString(PyExc_RuntimeError, error.what());
+    }
+}
+
+void remember_logged(py::handle error) {
+    Py_XINCREF(error.ptr());
+    Py_XSETREF(g_logged_error, error.ptr());
+}
+
+bool was_logged(py::handle error) { return g_logged_error != nullptr && error.ptr() == g_logged_error; }
+
+py::str marker_path(py::handle conf, py::handle phase, const char* kind) {
+    return percent_of("%s/report.%s.%s", data_of(conf).attr("tmpdir"), phase, kind);
+}
+
+py::object worker_id() { return call("getCurrentWorkerID"); }
+
+void record_failure(py::handle conf, py::handle phase, py::handle message) {
+    log("error", message);
+    try {
+        call("report", marker_path(conf, phase, "failed"), worker_id());
+        call("reportDone", conf, phase);
+    } catch (py::error_already_set& error) {
+        if (!is_ordinary(error)) throw;
+        log("error", percent_of("Cannot record the failure of phase \"%s\": %s", phase, error.value()));
+    }
+}
+
+CounterLine::~CounterLine() {
+    if (!counter_ || counter_.is_none()) return;
+    // Called while an error leaves the block: end the status line without
+    // letting a second error replace the first.
+    try {
+        counter_.attr("reset")();
+    } catch (py::error_already_set& error) {
+        error.discard_as_unraisable("vak.commands.run_parallel progress line");
+    }
+}
+
+void CounterLine::add(uint64_t lines, bool view) {
+    if (!counter_ || counter_.is_none()) return;
+    counter_.attr("add")(lines, py::arg("view") = view);
+}
+
+void CounterLine::set_position(uint64_t position) {
+    if (!counter_ || counter_.is_none()) return;
+    counter_.attr("set_position")(position, py::arg("view") = true);
+}
+
+void CounterLine::finish() {
+    py::object counter = std::move(counter_);
+    counter_ = py::object();
+    if (counter && !counter.is_none()) counter.attr("reset")();
+}
+
+}  // namespace vak::run_parallel::binding

@@ -1,0 +1,106 @@
+// The Python side shared by the functions of vak.commands.run_parallel:
+// module globals looked up when used (so that the phases call each other
+// through the module's names, as a module written in Python does), logging,
+// %-formatting with the interpreter's text forms, paths for the C++ core, and
+// the one place where the core's C++ exceptions become Python errors.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <utility>
+
+namespace vak::run_parallel::binding {
+
+namespace py = pybind11;
+
+void attach_module(py::module_& m);
+py::object global(const char* name);  // NameError when the module lost it
+
+template <class... Args>
+py::object call(const char* name, Args&&... args) {
+    return global(name)(std::forward<Args>(args)...);
+}
+
+// logger.<level>(message) on the module logger.
+void log(const char* level, py::handle message);
+
+// `format % values`, values being a tuple or a single object.
+py::str percent(const char* format, py::handle values);
+template <class... Args>
+py::str percent_of(const char* format, Args&&... args) {
+    return percent(format, py::make_tuple(std::forward<Args>(args)...));
+}
+
+py::object data_of(py::handle conf);
+// `a <op> b` by the interpreter's rules (op: Py_LT, Py_GT, ...).
+bool compare(py::handle a, py::handle b, int op);
+// `a / b` rounded up, as math.ceil of the floating-point quotient.
+py::object ceil_quotient(py::handle a, py::handle b);
+// Lets a pending Ctrl-C through between blocks of a long loop.
+void check_signals();
+// Whether something exists at the path (os.path.exists).
+bool exists(py::handle path);
+// The text of a file read whole, decoded strictly as UTF-8.
+py::str read_text(py::handle path);
+// Writes the text into a file created or emptied first.
+void write_text(py::handle path, py::handle text);
+bool truth(py::handle value);
+bool starts_with(py::handle text, const char* prefix);
+bool ends_with(py::handle text, const char* suffix);
+// sequence[start:stop] (stop PY_SSIZE_T_MAX for the end).
+py::object slice_of(py::handle sequence, Py_ssize_t start, Py_ssize_t stop = PY_SSIZE_T_MAX);
+bool is_ordinary(const py::error_already_set& error);  // of the Exception family
+
+// A path (text, bytes or path-like) as the bytes the operating system takes.
+std::string fs_path(py::handle path);
+
+// Runs `body` and turns the core's exceptions (OsError, TextDecodeError)
+// into OSError and UnicodeDecodeError; `text_path` names the file whose text
+// was being read, for the decoding message.
+void raise_translated(const char* text_path);
+template <class Body>
+decltype(auto) core(Body&& body, const char* text_path = nullptr) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (py::error_already_set&) {
+        throw;
+    } catch (...) {
+        raise_translated(text_path);
+        throw py::error_already_set();
+    }
+}
+
+// The errors the run has logged already, so that the command does not log
+// them a second time.
+void remember_logged(py::handle error);
+bool was_logged(py::handle error);
+
+// Phase marker paths: "<tmpdir>/report.<phase>.<kind>".
+py::str marker_path(py::handle conf, py::handle phase, const char* kind);
+
+// The worker ID of this process.
+py::object worker_id();
+
+// Writes the failure record and the done marker of `phase` after logging
+// `message` at error level. Problems while writing them are logged and do not
+// hide the failure being reported.
+void record_failure(py::handle conf, py::handle phase, py::handle message);
+
+// A `with` block for a progress counter: reset() (which ends its status line)
+// when the block ends, also on an error.
+class CounterLine {
+public:
+    explicit CounterLine(py::object counter) : counter_(std::move(counter)) {}
+    ~CounterLine();
+    CounterLine(const CounterLine&) = delete;
+    CounterLine& operator=(const CounterLine&) = delete;
+    void add(uint64_t lines, bool view);
+    void set_position(uint64_t position);
+    void finish();  // the reset of a normal end
+
+private:
+    py::object counter_;
+};
+
+}  // namespace vak::run_parallel::binding

@@ -1,0 +1,140 @@
+#include "vak/commands/run_parallel/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace vak::run_parallel {
+
+namespace {
+
+constexpr mode_t kFileMode = 0666;  // narrowed by the umask, as the text opener does
+
+int retry_open(const std::string& path, int flags) {
+    while (true) {
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC, kFileMode);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
+}
+
+}  // namespace
+
+OsError::OsError(int error_number_, std::string path_)
+    : std::runtime_error(std::strerror(error_number_)), error_number(error_number_), path(std::move(path_)) {}
+
+Fd::~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Fd& Fd::operator=(Fd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+void Fd::close(const std::string& path_for_errors) {
+    if (fd_ < 0) return;
+    const int fd = release();
+    // A failed close of a written file is a lost write (NFS reports them
+    // here); EINTR leaves the descriptor closed on Linux.
+    if (::close(fd) != 0 && errno != EINTR) throw OsError(errno, path_for_errors);
+}
+
+Fd open_for_reading(const std::string& path) {
+    int fd = retry_open(path, O_RDONLY);
+    if (fd < 0) throw OsError(errno, path);
+    Fd owned(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) throw OsError(EISDIR, path);
+    return owned;
+}
+
+Fd open_for_writing(const std::string& path) {
+    int fd = retry_open(path, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) throw OsError(errno, path);
+    return Fd(fd);
+}
+
+bool create_exclusive(const std::string& path, const std::string& text) {
+    int fd = retry_open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == EEXIST) return false;
+        throw OsError(errno, path);
+    }
+    Fd owned(fd);
+    write_all(fd, text.data(), text.size(), path);
+    owned.close(path);
+    return true;
+}
+
+std::string read_whole(const std::string& path) {
+    Fd fd = open_for_reading(path);
+    std::string text;
+    char chunk[4096];
+    while (true) {
+        ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw OsError(errno, path);
+        }
+        if (got == 0) break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    return text;
+}
+
+void write_all(int fd, const char* data, std::size_t size, const std::string& path_for_errors) {
+    while (size > 0) {
+        ssize_t put = ::write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            throw OsError(errno, path_for_errors);
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+int64_t regular_size(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<int64_t>(info.st_size);
+}
+
+FileIdentity identity_of(int fd) {
+    struct stat info {};
+    FileIdentity identity;
+    if (::fstat(fd, &info) != 0) return identity;
+    identity.device = static_cast<uint64_t>(info.st_dev);
+    identity.inode = static_cast<uint64_t>(info.st_ino);
+    identity.size = static_cast<int64_t>(info.st_size);
+    return identity;
+}
+
+uint64_t copy_some(int from, uint64_t offset, uint64_t length, int to, const std::string& to_path) {
+    loff_t in_offset = static_cast<loff_t>(offset);
+    while (true) {
+        ssize_t copied = ::copy_file_range(from, &in_offset, to, nullptr, length, 0);
+        if (copied >= 0) return static_cast<uint64_t>(copied);
+        if (errno == EINTR) continue;
+        // Not offered between these files (another file system, an old
+        // kernel): copy through memory instead.
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+        throw OsError(errno, to_path);
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(length < (uint64_t(4) << 20) ? length : (uint64_t(4) << 20)));
+    ssize_t got;
+    while ((got = ::pread(from, buffer.data(), buffer.size(), static_cast<off_t>(offset))) < 0) {
+        if (errno != EINTR) throw OsError(errno, std::string());
+    }
+    write_all(to, buffer.data(), static_cast<std::size_t>(got), to_path);
+    return static_cast<uint64_t>(got);
+}
+
+}  // namespace vak::run_parallel

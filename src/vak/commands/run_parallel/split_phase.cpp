@@ -1,0 +1,229 @@
+// Split phase: the holder of "split" copies the input into the working
+// directory's buffer, counts its lines and cuts it into numbered pieces; the
+// other workers wait for it and take the sizing from "config.json".
+//
+// The buffer holds the input already decoded and with "\n" line ends, so the
+// pieces are byte ranges of it, copied inside the kernel; where those ranges
+// start was noted while the buffer was written.
+#include <optional>
+
+#include "vak/commands/run_parallel/binding_support.h"
+#include "vak/commands/run_parallel/functions.h"
+#include "vak/commands/run_parallel/posix_files.h"
+#include "vak/commands/run_parallel/text_pass.h"
+
+namespace vak::run_parallel::binding {
+
+namespace {
+
+// The line index of the buffer getInBuffer wrote last, with the identity of
+// that file, so that splitFile uses it only for that very buffer.
+struct BufferIndex {
+    FileIdentity file;
+    LineIndex index;
+};
+std::optional<BufferIndex> g_buffer_index;
+
+// The keys a worker that did not split takes from "config.json": the rest of
+// its configuration (command, paths, threads, interval) stays its own.
+constexpr const char* kComputedKeys[] = {"lineCount", "splitSize", "numChunks", "digits"};
+
+int descriptor_of(py::handle file) { return file.attr("fileno")().cast<int>(); }
+
+uint64_t count_of(py::handle value) {
+    py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
+    if (!index) throw py::error_already_set();
+    const unsigned long long number = PyLong_AsUnsignedLongLong(index.ptr());
+    if (PyErr_Occurred()) throw py::error_already_set();
+    return static_cast<uint64_t>(number);
+}
+
+// Closes the buffer file on every way out of the holder's work (remove()
+// closes it on the normal way; a second close does nothing).
+class ClosingFile {
+public:
+    explicit ClosingFile(py::object file) : file_(std::move(file)) {}
+    ~ClosingFile() {
+        try {
+            file_.attr("close")();
+        } catch (py::error_already_set& error) {
+            error.discard_as_unraisable("vak.commands.run_parallel buffer");
+        }
+    }
+    ClosingFile(const ClosingFile&) = delete;
+    ClosingFile& operator=(const ClosingFile&) = delete;
+
+private:
+    py::object file_;
+};
+
+void save_config(py::handle conf, py::handle config_path) {
+    log("info", percent_of("Saving configuration into: %s", config_path));
+    write_text(config_path, conf.attr("to_json")(py::arg("indent") = 4));
+}
+
+void cut_pieces(py::handle conf, py::handle inbuf, py::handle prefix) {
+    py::object data = data_of(conf);
+    const uint64_t lines = count_of(data.attr("lineCount"));
+    const uint64_t split_size = count_of(data.attr("splitSize"));
+    const uint64_t pieces = count_of(data.attr("numChunks"));
+    py::object digits = data.attr("digits");
+
+    const int fd = descriptor_of(inbuf);
+    const std::string buffer_name = fs_path(inbuf.attr("name"));
+    const FileIdentity file = identity_of(fd);
+    LineIndex index = g_buffer_index && g_buffer_index->file == file
+                          ? g_buffer_index->index
+                          : core([&] { return index_text(fd, buffer_name); });
+
+    CounterLine counter(global("progress").attr("SpeedCounter")(py::arg("header") = "splitting",
+                                                                 py::arg("max_count") = regular_size(fd)));
+    uint64_t start = 0;
+    for (uint64_t n = 1; n <= pieces; ++n) {
+        py::object number = call("int2str", n, digits, "0");
+        py::str piece_path = percent_of("%s.%s.in", prefix, number);
+        const std::string piece_name = fs_path(piece_path);
+        const uint64_t first_line = (n - 1) * split_size;
+        const uint64_t end_line = std::min(lines, n * split_size);
+        core([&] {
+            const uint64_t end = index.line_start(fd, end_line);
+            Fd piece = open_for_writing(piece_name);
+            if (end > start) {
+                copy_range(fd, start, end - start, piece.get(), piece_name, [&](uint64_t copied) {
+                    counter.set_position(start + copied);
+                    check_signals();
+                });
+            }
+            piece.close(piece_name);
+            counter.add(end_line > first_line ? end_line - first_line : 0, false);
+            counter.set_position(end);
+            start = end;
+        });
+    }
+    counter.finish();
+    g_buffer_index.reset();
+}
+
+py::object hold_split(py::object conf, py::handle config_path) {
+    py::object data = data_of(conf);
+    py::object split_size = conf.attr("get")("splitSize", py::none());
+    py::object chunks = conf.attr("get")("numChunks", data.attr("threads"));
+    py::object inbuf = call("getInBuffer", conf);
+    ClosingFile closing(inbuf);
+    py::object line_count = data.attr("lineCount");
+
+    if (line_count.equal(py::int_(0))) {
+        // Nothing to run: the job is over for every worker, and the join
+        // writes an empty target.
+        log("info", py::str("Nothing to do"));
+        call("remove", inbuf);
+        data.attr("lineCount") = 0;
+        data.attr("numChunks") = 0;
+        data.attr("digits") = 1;
+        save_config(conf, config_path);
+        call("reportDone", conf, "split");
+        return py::none();
+    }
+
+    py::object prefix = call("getSplitPrefix", conf);
+    if (!truth(split_size)) {
+        split_size = ceil_quotient(line_count, chunks);
+        data.attr("splitSize") = split_size;
+        log("info", percent_of("Split size: %s", split_size));
+    }
+    py::object pieces = ceil_quotient(line_count, split_size);
+    data.attr("numChunks") = pieces;
+    data.attr("digits") = py::len(py::str(pieces));
+    log("info", percent_of("Splitting into: \"%s.*\"", prefix));
+    cut_pieces(conf, inbuf, prefix);
+    log("info", py::str("Finished to split"));
+    call("remove", inbuf);
+    save_config(conf, config_path);
+    call("reportDone", conf, "split");
+    return py::bool_(true);
+}
+
+py::object follow_split(py::object conf, py::handle config_path) {
+    call("waitPhaseDone", conf, "split");
+    // The holder failed: there are no pieces and no configuration to take.
+    if (exists(marker_path(conf, py::str("split"), "failed"))) return py::bool_(false);
+    log("debug", conf);
+    log("info", percent_of("Updating the configuration with: %s", config_path));
+    py::object saved = py::module_::import("json").attr("loads")(read_text(config_path));
+    py::object own_command = conf.attr("get")("command");
+    py::object saved_command = saved.attr("get")("command");
+    if (!own_command.equal(saved_command)) {
+        py::str message = percent_of("Leaving the job: its command %r (saved in %s) differs from this worker's command %r",
+                                     saved_command, config_path, own_command);
+        log("error", message);
+        PyErr_SetObject(PyExc_ValueError, message.ptr());
+        py::error_already_set error;
+        remember_logged(error.value());
+        throw error;
+    }
+    py::object data = data_of(conf);
+    for (const char* key : kComputedKeys) data.attr(key) = saved[py::str(key)];
+    log("debug", conf);
+    return py::bool_(true);
+}
+
+}  // namespace
+
+py::object getInBuffer(py::object conf) {
+    py::str buffer_path = percent("%(tmpdir)s/tmp.buffer", conf);
+    py::object in_path = data_of(conf).attr("inPath");
+    const std::string in_name = fs_path(in_path);
+    const std::string in_text = py::str(in_path).cast<std::string>();
+    Fd input = core([&] { return open_for_reading(in_name); });
+
+    py::object buffer = py::module_::import("builtins").attr("open")(buffer_path, "w+", py::arg("encoding") = "utf-8");
+    try {
+        log("info", percent_of("Buffering into file: \"%s\"", buffer.attr("name")));
+        // As a progress view of the input: nothing drawn in quiet mode.
+        const bool quiet = truth(global("logging").attr("get_quiet_status")());
+        py::object counter = quiet ? py::none()
+                                   : global("progress").attr("SpeedCounter")(
+                                         py::arg("header") = "buffering", py::arg("max_count") = regular_size(input.get()));
+        CounterLine line(counter);
+        const int out = descriptor_of(buffer);
+        const std::string out_name = fs_path(buffer_path);
+        LineIndex index = core(
+            [&] {
+                return buffer_text(input.get(), in_name, out, out_name, [&](uint64_t lines, uint64_t position) {
+                    line.add(lines, false);
+                    line.set_position(position);
+                    check_signals();
+                });
+            },
+            in_text.c_str());
+        line.finish();
+        core([&] { input.close(in_name); });
+        data_of(conf).attr("lineCount") = index.lines();
+        log("info", percent_of("Lines: %s", data_of(conf).attr("lineCount")));
+        g_buffer_index = BufferIndex{identity_of(out), std::move(index)};
+        buffer.attr("seek")(0);
+        return buffer;
+    } catch (...) {
+        try {
+            buffer.attr("close")();
+        } catch (py::error_already_set& error) {
+            error.discard_as_unraisable("vak.commands.run_parallel buffer");
+        }
+        throw;
+    }
+}
+
+py::object splitFile(py::object conf) {
+    py::str config_path = percent_of("%s/config.json", data_of(conf).attr("tmpdir"));
+    if (!truth(call("reportInit", conf, "split"))) return follow_split(conf, config_path);
+    try {
+        return hold_split(conf, config_path);
+    } catch (py::error_already_set& error) {
+        if (!is_ordinary(error)) throw;
+        record_failure(conf, py::str("split"), percent_of("Phase \"%s\" failed: %s", "split", error.value()));
+        remember_logged(error.value());
+        throw;
+    }
+}
+
+}  // namespace vak::run_parallel::binding

@@ -1,0 +1,69 @@
+"""Shared helpers of the run_parallel tests."""
+import os
+import subprocess
+import sys
+
+from vak.common.config import Config
+
+LOGGER = "vak.commands.run_parallel"
+
+
+def make_conf(tmp_path, **settings):
+    """A completed run configuration whose working directory exists."""
+    from vak.commands import run_parallel as rp
+
+    settings.setdefault("interval", 0.01)
+    settings.setdefault("tmpdir", str(tmp_path / "work"))
+    settings.setdefault("outPath", str(tmp_path / "out.txt"))
+    conf = Config(**settings)
+    rp.checkConfig(conf)
+    os.makedirs(conf.data.tmpdir, exist_ok=True)
+    return conf
+
+
+def messages(caplog, level=None):
+    return [r.getMessage() for r in caplog.records
+            if r.name == LOGGER and (level is None or r.levelname == level)]
+
+
+def clean_env(**extra):
+    env = dict(os.environ)
+    for key in ("VAK_DEBUG", "DEBUG", "VAK_QUIET", "QUIET", "VAK_COLOR", "COLOR"):
+        env.pop(key, None)
+    env.update(extra)
+    return env
+
+
+def command(*args):
+    return [sys.executable, "-m", "vak", "run-parallel", *[str(a) for a in args]]
+
+
+def run_command(*args, cwd, input=None, timeout=120, env=None):
+    """Runs the command to its end in a fresh interpreter."""
+    return subprocess.run(command(*args), cwd=cwd, input=input, capture_output=True,
+                          env=env or clean_env(), timeout=timeout)
+
+
+def start_workers(count, *args, cwd):
+    """Starts `count` workers of one job at once; the caller ends them."""
+    return [subprocess.Popen(command(*args), cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             env=clean_env()) for _ in range(count)]
+
+
+def finish_workers(workers, timeout=120):
+    """Waits for every worker; kills those still running after the timeout."""
+    results = []
+    try:
+        for worker in workers:
+            out, err = worker.communicate(timeout=timeout)
+            results.append((worker.returncode, out, err.decode("utf-8", "replace")))
+    finally:
+        for worker in workers:
+            if worker.poll() is None:
+                worker.kill()
+                worker.wait()
+    return results
+
+
+def piece_files(workdir, suffix):
+    return sorted(name for name in os.listdir(workdir) if name.startswith("split.") and name.endswith(suffix))

@@ -1,0 +1,201 @@
+"""The command end to end, alone and as several cooperating workers."""
+import json
+import os
+import re
+import subprocess
+
+import pytest
+
+from run_parallel_helpers import clean_env, command, finish_workers, piece_files, run_command, start_workers
+from vak.commands import run_parallel as rp
+
+
+@pytest.fixture(scope="module")
+def bible(shared_data):
+    return os.path.join(shared_data, "bible.kjv-rv1909.en")
+
+
+@pytest.fixture(scope="module")
+def upper_bible(bible):
+    with open(bible, "rb") as source:
+        return subprocess.run(["tr", "a-z", "A-Z"], stdin=source, capture_output=True, check=True).stdout
+
+
+def test_output_equals_the_serial_command(tmp_path, bible, upper_bible):
+    result = run_command("-I", bible, "-O", "out.txt", "-i", "0.01", "tr a-z A-Z", cwd=tmp_path)
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "out.txt").read_bytes() == upper_bible
+
+    work = tmp_path / "tmp-out.txt"
+    conf = json.loads((work / "config.json").read_text())
+    lines = upper_bible.count(b"\n")
+    chunks = rp.numCPUs
+    split_size = -(-lines // chunks)
+    pieces = -(-lines // split_size)
+    assert (conf["lineCount"], conf["splitSize"], conf["numChunks"], conf["digits"]) == (
+        lines, split_size, pieces, len(str(pieces)))
+    numbers = [rp.int2str(n, len(str(pieces)), "0") for n in range(1, pieces + 1)]
+    assert piece_files(work, ".in") == ["split.%s.in" % n for n in numbers]
+    assert piece_files(work, ".out") == ["split.%s.out" % n for n in numbers]
+    phases = ["split"] + ["cmd." + n for n in numbers] + ["concat"]
+    markers = sorted(name for name in os.listdir(work) if name.startswith("report."))
+    assert markers == sorted("report.%s.%s" % (p, k) for p in phases for k in ("begin", "done"))
+    owner = (work / "report.split.begin").read_text()
+    assert re.fullmatch(r"[^:\n]+:\d+", owner)
+    assert all((work / name).read_text() == owner for name in markers)
+    assert not (work / "tmp.buffer").exists()
+
+
+def test_cooperating_workers_share_one_job(tmp_path, bible, upper_bible):
+    workers = start_workers(4, "-I", bible, "-O", "out.txt", "-t", "job", "-c", "12", "-n", "3", "-i", "0.05",
+                            "tr a-z A-Z", cwd=tmp_path)
+    results = finish_workers(workers)
+    assert [code for code, _, _ in results] == [0, 0, 0, 0], [err for _, _, err in results]
+    assert (tmp_path / "out.txt").read_bytes() == upper_bible
+    executed = [line for _, _, err in results for line in err.splitlines() if "] Executing: " in line]
+    pieces = sorted(re.search(r"split\.(\d+)\.in", line).group(1) for line in executed)
+    assert pieces == ["%02d" % n for n in range(1, 13)]
+    joined = [err for _, _, err in results if "] Concatenating: " in err]
+    waited = [err for _, _, err in results if "Finalizing (concatenation) process is running: " in err]
+    assert len(joined) == 1 and len(waited) == 3
+    joiner_id = (tmp_path / "job" / "report.concat.begin").read_text()
+    assert all("Finalizing (concatenation) process is running: " + joiner_id in err for err in waited)
+
+
+def test_a_worker_after_the_job_does_nothing_again(tmp_path):
+    (tmp_path / "in.txt").write_text("a\nb\n")
+    first = run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", "cat", cwd=tmp_path)
+    assert first.returncode == 0
+    (tmp_path / "out.txt").write_text("kept\n")
+    again = run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", "cat", cwd=tmp_path)
+    assert again.returncode == 0
+    assert (tmp_path / "out.txt").read_text() == "kept\n"
+    assert b"Executing: " not in again.stderr and b"Reporting into file" not in again.stderr
+
+
+NAMES = ["with blank", 'dq"', "sq'", "dollar$HOME", "back`tick`", "back\\slash", "semi;colon"]
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_paths_with_shell_characters(tmp_path, name):
+    folder = tmp_path / name
+    folder.mkdir()
+    source = folder / ("in " + name)
+    source.write_text("one\ntwo\nthree\n")
+    result = run_command("-I", source, "-O", folder / ("out " + name), "-t", folder / ("tmp " + name), "-c", "2",
+                         "-i", "0.01", "tr a-z A-Z", cwd=folder)
+    assert result.returncode == 0, result.stderr
+    assert (folder / ("out " + name)).read_text() == "ONE\nTWO\nTHREE\n"
+    assert sorted(os.listdir(folder)) == sorted(["in " + name, "out " + name, "tmp " + name])
+    assert sorted(os.listdir(tmp_path)) == [name]
+
+
+def test_standard_streams_by_default(tmp_path):
+    result = run_command("-i", "0.01", "sort", cwd=tmp_path, input=b"b\nc\na\n")
+    assert result.returncode == 0
+    assert (tmp_path / "tmp-stdout" / "config.json").exists()
+    assert sorted(result.stdout.split()) == [b"a", b"b", b"c"]
+
+
+def test_empty_input_writes_an_empty_target(tmp_path):
+    (tmp_path / "in.txt").write_text("")
+    (tmp_path / "out.txt").write_text("old")
+    result = run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", "cat", cwd=tmp_path, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "out.txt").read_bytes() == b""
+    assert b"Nothing to do" in result.stderr
+
+
+FAILING_RUNS = [
+    # (files to write, arguments, text the log must hold)
+    ({"in.txt": b"a\nb\n"}, ["-c", "2", "exit 3"], "Failed processing: "),
+    ({"in.txt": b"a\nb\n"}, ["-c", "2", "no-such-command-here"], "(exit status 127)"),
+    ({}, ["cat"], 'Phase "split" failed: '),
+    ({"in.txt": b"a\n\xff\n"}, ["cat"], "invalid start byte"),
+    ({"in.txt": b"a\n"}, ["-c", "0", "cat"], "--chunks (number of splitted files) should be positive integer: 0"),
+    ({"in.txt": b"a\n"}, ["-n", "0", "cat"], "--threads (maximum number of worker processes) should be positive"),
+]
+
+
+@pytest.mark.parametrize("files, args, text", FAILING_RUNS)
+def test_failed_runs_exit_with_status_one(tmp_path, files, args, text):
+    for name, data in files.items():
+        (tmp_path / name).write_bytes(data)
+    (tmp_path / "out.txt").write_text("previous\n")
+    result = run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", *args, cwd=tmp_path, timeout=60)
+    err = result.stderr.decode("utf-8", "replace")
+    assert result.returncode == 1, err
+    assert text in err
+    assert "Traceback" not in err
+    assert (tmp_path / "out.txt").read_text() == "previous\n"
+
+
+def test_workers_of_a_failed_job_all_fail(tmp_path):
+    (tmp_path / "in.txt").write_text("".join("%d\n" % i for i in range(40)))
+    workers = start_workers(3, "-I", "in.txt", "-O", "out.txt", "-t", "job", "-c", "4", "-i", "0.05",
+                            "if grep -q 17; then exit 3; fi", cwd=tmp_path)
+    results = finish_workers(workers, timeout=60)
+    assert [code for code, _, _ in results] == [1, 1, 1]
+    assert all("Failed phases of the job: cmd.2, concat" in err for _, _, err in results)
+    assert not (tmp_path / "out.txt").exists()
+
+
+def test_joining_worker_with_another_command_leaves(tmp_path):
+    (tmp_path / "in.txt").write_text("a\nb\n")
+    assert run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", "cat", cwd=tmp_path).returncode == 0
+    other = run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", "rev", cwd=tmp_path)
+    assert other.returncode == 1
+    assert b"differs from this worker's command" in other.stderr
+
+
+def test_help(tmp_path):
+    result = subprocess.run(command("-h"), capture_output=True, text=True, cwd=tmp_path, env=clean_env(), timeout=60)
+    assert result.returncode == 0
+    help_text = " ".join(result.stdout.split())
+    for text in [
+        "Execute command in multiple processes by splitting the target file",
+        "command line string for execution, replacing %1 and %2 with input and output files respectively",
+        "--input INPATH, -I INPATH", "--output OUTPATH, -O OUTPATH", "--splitsize SPLITSIZE, -s SPLITSIZE",
+        "--chunks NUMCHUNKS, -c NUMCHUNKS", "--threads THREADS, -n THREADS", "--tmpdir TMPDIR, -t TMPDIR",
+        "--verbose, -v", "--interval INTERVAL, -i INTERVAL",
+        "(default: %d in your computer" % rp.numCPUs,
+        '(default: "./tmp-[basename]"',
+        "sleep time duration for each confirmation (default: 1.0)",
+    ]:
+        assert text in help_text
+
+
+@pytest.mark.parametrize("args", [["--t", "x", "cat"], ["--threads", "2.5", "cat"], []])
+def test_bad_command_lines_exit_with_status_two(tmp_path, args):
+    result = subprocess.run(command(*args), capture_output=True, text=True, cwd=tmp_path, env=clean_env(), timeout=60)
+    assert result.returncode == 2
+    assert os.listdir(tmp_path) == []
+    if args[:1] == ["--t"]:
+        assert "ambiguous option: --t could match --threads, --tmpdir" in result.stderr
+
+
+def test_shortened_long_option(tmp_path):
+    (tmp_path / "in.txt").write_text("x\n")
+    result = run_command("--inp", "in.txt", "--outp", "out.txt", "--interval", "0.01", "--verbose", "cat", cwd=tmp_path)
+    assert result.returncode == 0
+    assert (tmp_path / "out.txt").read_text() == "x\n"
+
+
+def test_library_call_with_a_mapping_and_keywords(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "in.txt").write_text("b\na\n")
+    rp.runParallel({"command": "cat", "inPath": "in.txt", "outPath": "ignored.txt", "interval": 0.01},
+                   outPath="out.txt", numChunks=2)
+    assert (tmp_path / "out.txt").read_text() == "b\na\n"
+    assert not (tmp_path / "ignored.txt").exists()
+
+
+def test_console_script(tmp_path):
+    import shutil
+    script = shutil.which("vak-run-parallel")
+    if script is None:
+        pytest.skip("console script not installed")
+    (tmp_path / "in.txt").write_text("x\n")
+    result = subprocess.run([script, "-I", "in.txt", "-O", "out.txt", "-i", "0.01", "cat"], cwd=tmp_path,
+                            capture_output=True, env=clean_env(), timeout=60)
+    assert result.returncode == 0

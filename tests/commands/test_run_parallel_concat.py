@@ -1,0 +1,112 @@
+"""The join: piece order, completeness of pieces, failed jobs."""
+import logging
+import os
+import threading
+import time
+
+import pytest
+
+from run_parallel_helpers import make_conf, messages
+from vak.commands import run_parallel as rp
+
+
+def finished_pieces(tmp_path, outputs, failed=(), **settings):
+    conf = make_conf(tmp_path, numChunks=len(outputs), lineCount=sum(o.count(b"\n") for o in outputs), **settings)
+    digits = len(str(len(outputs)))
+    prefix = rp.getSplitPrefix(conf)
+    for n, data in enumerate(outputs, 1):
+        number = rp.int2str(n, digits, "0")
+        with open("%s.%s.out" % (prefix, number), "wb") as f:
+            f.write(data)
+        kinds = ("begin", "done", "failed") if n in failed else ("begin", "done")
+        for kind in kinds:
+            with open(os.path.join(conf.data.tmpdir, "report.cmd.%s.%s" % (number, kind)), "w") as f:
+                f.write("other:1")
+    return conf
+
+
+@pytest.mark.parametrize("outputs, expected", [
+    ([b"a\n", b"b\n", b"c\n"], b"a\nb\nc\n"),
+    ([b"a", b"b\n"], b"ab\n"),
+    ([b"a\n", b"", b"c\n"], b"a\nc\n"),
+    ([b"a\r\n", b"b\rc\n"], b"a\nb\nc\n"),
+    ([b"%d\n" % i for i in range(1, 11)], b"".join(b"%d\n" % i for i in range(1, 11))),
+])
+def test_join_in_piece_order(tmp_path, outputs, expected):
+    conf = finished_pieces(tmp_path, outputs)
+    assert rp.concatFiles(conf) is None
+    with open(conf.data.outPath, "rb") as f:
+        assert f.read() == expected
+    assert conf.data.processed == len(outputs)
+    assert conf.data.digits == len(str(len(outputs)))
+    assert os.path.exists(os.path.join(conf.data.tmpdir, "report.concat.done"))
+
+
+def test_no_pieces_empties_the_target(tmp_path, caplog):
+    caplog.set_level(logging.INFO)
+    conf = finished_pieces(tmp_path, [])
+    with open(conf.data.outPath, "w") as f:
+        f.write("old")
+    rp.concatFiles(conf)
+    assert os.path.getsize(conf.data.outPath) == 0
+    assert any(m.startswith("Concatenating: ") for m in messages(caplog))
+
+
+def test_join_waits_for_the_pieces_done_markers(tmp_path):
+    # An output exists from the moment its pipeline starts: it is complete
+    # only once its worker has written the piece's done marker.
+    conf = finished_pieces(tmp_path, [b"a\n", b"partial"])
+    done = os.path.join(conf.data.tmpdir, "report.cmd.2.done")
+    os.remove(done)
+    joiner = threading.Thread(target=rp.concatFiles, args=(conf,), daemon=True)
+    joiner.start()
+    try:
+        time.sleep(1.5)
+        assert not os.path.exists(conf.data.outPath)
+        with open(os.path.join(conf.data.tmpdir, "split.2.out"), "ab") as f:
+            f.write(b" rest\n")
+        with open(done, "w") as f:
+            f.write("other:1")
+    finally:
+        joiner.join(30)
+    assert not joiner.is_alive()
+    with open(conf.data.outPath, "rb") as f:
+        assert f.read() == b"a\npartial rest\n"
+
+
+def test_failed_piece_leaves_the_target_untouched(tmp_path, caplog):
+    conf = finished_pieces(tmp_path, [b"a\n", b"b\n", b"c\n"], failed=(2,))
+    with open(conf.data.outPath, "w") as f:
+        f.write("previous result\n")
+    rp.concatFiles(conf)
+    with open(conf.data.outPath) as f:
+        assert f.read() == "previous result\n"
+    for kind in ("failed", "done"):
+        assert os.path.exists(os.path.join(conf.data.tmpdir, "report.concat." + kind))
+    assert messages(caplog, "ERROR") == ['Leaving "%s" untouched: failed phases: cmd.2' % conf.data.outPath]
+
+
+@pytest.mark.parametrize("damage, error", [("missing", FileNotFoundError), ("undecodable", UnicodeDecodeError)])
+def test_unreadable_output_fails_the_join(tmp_path, damage, error):
+    conf = finished_pieces(tmp_path, [b"a\n", b"b\n"])
+    second = os.path.join(conf.data.tmpdir, "split.2.out")
+    if damage == "missing":
+        os.remove(second)
+    else:
+        with open(second, "wb") as f:
+            f.write(b"\xff\n")
+    with pytest.raises(error):
+        rp.concatFiles(conf)
+    for kind in ("failed", "done"):
+        assert os.path.exists(os.path.join(conf.data.tmpdir, "report.concat." + kind))
+
+
+def test_waiter_names_the_joining_worker(tmp_path, caplog):
+    caplog.set_level(logging.INFO)
+    conf = finished_pieces(tmp_path, [b"a\n"])
+    for kind in ("begin", "done"):
+        with open(os.path.join(conf.data.tmpdir, "report.concat." + kind), "w") as f:
+            f.write("joiner:7")
+    assert rp.concatFiles(conf) is True
+    assert not os.path.exists(conf.data.outPath)
+    assert messages(caplog)[-1] == "Finalizing (concatenation) process is running: joiner:7"

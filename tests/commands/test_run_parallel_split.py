@@ -1,0 +1,197 @@
+"""The split phase: buffering, sizing, cutting, and the workers that wait."""
+import json
+import logging
+import os
+
+import pytest
+
+from run_parallel_helpers import make_conf, messages, piece_files
+from vak.commands import run_parallel as rp
+
+
+def split(tmp_path, data, **settings):
+    path = tmp_path / "in.txt"
+    path.write_bytes(data)
+    conf = make_conf(tmp_path, inPath=str(path), **settings)
+    return conf, rp.splitFile(conf)
+
+
+def pieces(conf):
+    names = piece_files(conf.data.tmpdir, ".in")
+    contents = []
+    for name in names:
+        with open(os.path.join(conf.data.tmpdir, name), "rb") as f:
+            contents.append(f.read())
+    return names, contents
+
+
+def numbered_lines(count):
+    return b"".join(b"line %d\n" % i for i in range(count))
+
+
+@pytest.mark.parametrize("lines, settings, split_size, names, sizes", [
+    (10, {"numChunks": 4}, 3, ["split.%d.in" % i for i in range(1, 5)], [3, 3, 3, 1]),
+    (10, {"numChunks": 6}, 2, ["split.%d.in" % i for i in range(1, 6)], [2] * 5),
+    (10, {"splitSize": 4, "numChunks": 6}, 4, ["split.1.in", "split.2.in", "split.3.in"], [4, 4, 2]),
+    (3, {"numChunks": 8}, 1, ["split.1.in", "split.2.in", "split.3.in"], [1, 1, 1]),
+    (100, {"splitSize": 9}, 9, ["split.%02d.in" % i for i in range(1, 13)], [9] * 11 + [1]),
+    (1, {"splitSize": 0, "numChunks": 4}, 1, ["split.1.in"], [1]),
+    (12, {"splitSize": 4}, 4, ["split.1.in", "split.2.in", "split.3.in"], [4, 4, 4]),
+    (5, {"splitSize": 50}, 50, ["split.1.in"], [5]),
+    (90, {"numChunks": 9}, 10, ["split.%d.in" % i for i in range(1, 10)], [10] * 9),
+    (100, {"numChunks": 10}, 10, ["split.%02d.in" % i for i in range(1, 11)], [10] * 10),
+])
+def test_sizing(tmp_path, caplog, lines, settings, split_size, names, sizes):
+    caplog.set_level(logging.INFO)
+    data = numbered_lines(lines)
+    conf, result = split(tmp_path, data, **settings)
+    assert result is True
+    got_names, contents = pieces(conf)
+    assert got_names == names
+    assert [c.count(b"\n") for c in contents] == sizes
+    assert b"".join(contents) == data
+    saved = json.load(open(os.path.join(conf.data.tmpdir, "config.json")))
+    expected = {"lineCount": lines, "splitSize": split_size, "numChunks": len(names), "digits": len(str(len(names)))}
+    assert {key: saved[key] for key in expected} == expected
+    computed = not settings.get("splitSize")
+    assert ("Split size: %d" % split_size in messages(caplog)) == computed
+    assert not os.path.exists(os.path.join(conf.data.tmpdir, "tmp.buffer"))
+
+
+def test_holder_logs_in_order(tmp_path, caplog):
+    caplog.set_level(logging.INFO)
+    conf, _ = split(tmp_path, b"a\nb\nc\n", numChunks=2)
+    work = conf.data.tmpdir
+    assert messages(caplog) == [
+        "Reporting into file: %s/report.split.begin" % work,
+        "Waiting 0.01 second to confirm the responsible process of the phase",
+        'Buffering into file: "%s/tmp.buffer"' % work,
+        "Lines: 3",
+        "Split size: 2",
+        'Splitting into: "%s/split.*"' % work,
+        "Finished to split",
+        "Removing file: %s/tmp.buffer" % work,
+        "Saving configuration into: %s/config.json" % work,
+        "Reporting into file: %s/report.split.done" % work,
+    ]
+
+
+BLOCK = 256 * 1024  # the size of one read; text is cut there
+
+
+@pytest.mark.parametrize("data, expected, lines", [
+    (b"a\r\nb\r\n", b"a\nb\n", 2),
+    (b"a\rb\rc", b"a\nb\nc", 3),
+    (b"a\nb", b"a\nb", 2),
+    (b"\r\r\n\n", b"\n\n\n", 3),
+    ("caf\u00e9 \U0001F600\n".encode("utf-8"), "caf\u00e9 \U0001F600\n".encode("utf-8"), 1),
+    # a "\r\n" and a four-byte character cut by the end of a read
+    (b"x" * (BLOCK - 1) + b"\r\nz\n", b"x" * (BLOCK - 1) + b"\nz\n", 2),
+    (b"x" * (BLOCK - 2) + "\U0001F600\n".encode("utf-8"), b"x" * (BLOCK - 2) + "\U0001F600\n".encode("utf-8"), 1),
+])
+def test_text_as_a_text_reader_sees_it(tmp_path, data, expected, lines):
+    conf, _ = split(tmp_path, data, numChunks=1)
+    assert pieces(conf)[1] == [expected]
+    assert conf.data.lineCount == lines
+
+
+def test_long_input_is_cut_at_the_right_lines(tmp_path):
+    data = b"".join(b"%d %s\n" % (i, b"w" * (i % 97)) for i in range(300000))
+    conf, _ = split(tmp_path, data, numChunks=7)
+    names, contents = pieces(conf)
+    assert b"".join(contents) == data
+    assert [c.count(b"\n") for c in contents] == [42858] * 6 + [300000 - 6 * 42858]
+
+
+@pytest.mark.parametrize("data, reason", [
+    (b"ok\n\xff\n", "invalid start byte"),
+    (b"ok\n\xc3(\n", "invalid continuation byte"),
+    (b"ok\n\xe0\x80\x80\n", "invalid continuation byte"),   # overlong
+    (b"ok\n\xed\xa0\x80\n", "invalid continuation byte"),   # surrogate
+    (b"ok\n\xf4\x90\x80\x80\n", "invalid continuation byte"),  # above U+10FFFF
+    (b"ok\nend\xe2\x82", "unexpected end of data"),
+])
+def test_undecodable_input_fails_the_split_for_everyone(tmp_path, caplog, data, reason):
+    caplog.set_level(logging.INFO)
+    path = tmp_path / "in.txt"
+    path.write_bytes(data)
+    conf = make_conf(tmp_path, inPath=str(path))
+    with pytest.raises(UnicodeDecodeError) as raised:
+        rp.splitFile(conf)
+    assert raised.value.reason.startswith(reason + " (line 2 of ")
+    work = conf.data.tmpdir
+    for kind in ("failed", "done"):
+        with open(os.path.join(work, "report.split." + kind)) as f:
+            assert f.read() == rp.getCurrentWorkerID()
+    assert not os.path.exists(os.path.join(work, "config.json"))
+    assert any(text.startswith('Phase "split" failed: ') for text in messages(caplog, "ERROR"))
+
+
+def test_missing_input_fails_the_split(tmp_path):
+    conf = make_conf(tmp_path, inPath=str(tmp_path / "missing.txt"))
+    with pytest.raises(FileNotFoundError):
+        rp.splitFile(conf)
+    assert os.path.exists(os.path.join(conf.data.tmpdir, "report.split.failed"))
+    assert os.path.exists(os.path.join(conf.data.tmpdir, "report.split.done"))
+
+
+def test_empty_input_ends_the_job(tmp_path, caplog):
+    caplog.set_level(logging.INFO)
+    conf, result = split(tmp_path, b"", splitSize=None)
+    assert result is None
+    assert "Nothing to do" in messages(caplog)
+    saved = json.load(open(os.path.join(conf.data.tmpdir, "config.json")))
+    assert (saved["lineCount"], saved["numChunks"], saved["digits"]) == (0, 0, 1)
+    assert sorted(os.listdir(conf.data.tmpdir)) == ["config.json", "report.split.begin", "report.split.done"]
+
+
+def write_finished_split(conf, **saved):
+    work = conf.data.tmpdir
+    for kind in ("begin", "done"):
+        with open(os.path.join(work, "report.split." + kind), "w") as f:
+            f.write("other:1")
+    with open(os.path.join(work, "config.json"), "w") as f:
+        json.dump(saved, f)
+
+
+def test_waiting_worker_takes_only_the_sizing(tmp_path, caplog):
+    caplog.set_level(logging.DEBUG, logger="vak.commands.run_parallel")
+    conf = make_conf(tmp_path, command="sort", threads=3, interval=0.5)
+    own = dict(conf.items())
+    write_finished_split(conf, command="sort", lineCount=10, splitSize=4, numChunks=3, digits=1, threads=99,
+                         interval=9.0, tmpdir="/elsewhere", outPath="/elsewhere/out", inPath="/elsewhere/in")
+    assert rp.splitFile(conf) is True
+    assert (conf.data.lineCount, conf.data.splitSize, conf.data.numChunks, conf.data.digits) == (10, 4, 3, 1)
+    for key in ("command", "threads", "interval", "tmpdir", "outPath", "inPath"):
+        assert getattr(conf.data, key) == own[key]
+    assert "Updating the configuration with: %s/config.json" % conf.data.tmpdir in messages(caplog, "INFO")
+    assert len([r for r in caplog.records if r.levelname == "DEBUG" and r.name == "vak.commands.run_parallel"]) == 2
+
+
+def test_waiting_worker_with_another_command_leaves_the_job(tmp_path, caplog):
+    conf = make_conf(tmp_path, command="sort")
+    write_finished_split(conf, command="rm -rf data", lineCount=10, splitSize=4, numChunks=3, digits=1)
+    with pytest.raises(ValueError):
+        rp.splitFile(conf)
+    assert len(messages(caplog, "ERROR")) == 1
+    assert conf.get("numChunks") is None
+
+
+def test_waiting_worker_stops_at_a_failed_split(tmp_path):
+    conf = make_conf(tmp_path, command="sort")
+    write_finished_split(conf)
+    with open(os.path.join(conf.data.tmpdir, "report.split.failed"), "w") as f:
+        f.write("other:1")
+    os.remove(os.path.join(conf.data.tmpdir, "config.json"))
+    assert rp.splitFile(conf) is False
+
+
+def test_many_short_lines_are_cut_at_the_right_lines(tmp_path):
+    # Enough lines that the split keeps only every other noted line start.
+    count = 40_000_003
+    data = b"\n" * (count - 3) + b"a\nb\nc"
+    conf, _ = split(tmp_path, data, numChunks=7)
+    names, contents = pieces(conf)
+    size = -(-count // 7)
+    assert [len(c) for c in contents[:-1]] == [size] * 6
+    assert b"".join(contents) == data
