@@ -11,6 +11,8 @@ import sys
 COMMANDS = {
     "train": "vak.smt.align.word_models:main_train",
     "score": "vak.smt.align.word_models:main_score",
+    "shuffle-split": "vak.commands.shuffle_split:main",
+    "tidy-parallel": "vak.commands.tidy_parallel:main",
 }
 
 USAGE = "usage: python -m vak {%s} [ARGUMENTS...]" % ",".join(COMMANDS)
