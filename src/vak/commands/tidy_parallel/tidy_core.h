@@ -22,18 +22,26 @@ namespace vak::tidy {
 class SpaceClass {
 public:
     SpaceClass() = default;
-    explicit SpaceClass(std::vector<char32_t> code_points);
+    explicit SpaceClass(const std::vector<char32_t>& code_points);
+    // 0: an ASCII byte that is no whitespace, 1: ASCII whitespace, 2: a byte
+    // of a multi-byte sequence (decode to tell).
+    uint8_t byte_kind(unsigned char c) const { return byte_kind_[c]; }
     bool is_space(char32_t c) const {
-        if (c < 128) return ascii_[c];
-        for (char32_t other : others_) {
-            if (other == c) return true;
-        }
-        return false;
+        if (c < 128) return byte_kind_[c] == 1;
+        return c < limit_ && ((bits_[c >> 6] >> (c & 63)) & 1u) != 0;
     }
+    // True when the ASCII whitespace is the interpreter's usual set (tab to
+    // carriage return, 0x1C to 0x1F, space), which the block scans assume.
+    bool ascii_is_standard() const;
+    // Lead bytes of the UTF-8 forms of the non-ASCII whitespace characters: a
+    // multi-byte character starting with another byte is no whitespace.
+    const std::vector<unsigned char>& space_lead_bytes() const { return space_leads_; }
 
 private:
-    std::array<bool, 128> ascii_{};
-    std::vector<char32_t> others_;  // a few dozen at most
+    std::array<uint8_t, 256> byte_kind_{};
+    std::vector<uint64_t> bits_;  // code points below limit_
+    std::vector<unsigned char> space_leads_;
+    char32_t limit_ = 0;
 };
 
 // Replacement texts of single code points (the module's REPLACE_MAP).
@@ -46,10 +54,13 @@ public:
     bool untouched(std::string_view text) const;
 
 private:
-    std::array<int, 128> ascii_index_{};  // 1 + index into replacements_, 0 for none
+    // Per byte: 0 when it is kept as it is (an ASCII byte that is no key, a
+    // continuation byte, a lead byte that starts no key), 1 + the index into
+    // replacements_ for an ASCII key, kLeadOfKey for a lead byte of a key.
+    static constexpr int kLeadOfKey = -1;
+    std::array<int, 256> byte_action_{};
     std::vector<std::pair<char32_t, std::size_t>> others_;
     std::vector<std::string> replacements_;
-    bool has_non_ascii_key_ = false;
 };
 
 // The bytes space, tab, line feed, vertical tab, form feed and carriage

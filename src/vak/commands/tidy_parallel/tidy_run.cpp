@@ -5,6 +5,7 @@
 // that it can change (joined by line feeds, which no line holds and which
 // normalisation neither crosses nor produces).
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -151,6 +152,10 @@ public:
         : writers_(writers), bounds_(bounds), normalise_(normalise), escape_(escape) {}
 
     void add(int64_t index, const std::vector<std::string_view>& lines) {
+        if (!normalise_) {
+            write_plain(index, lines);
+            return;
+        }
         PendingTuple tuple{index, sides_.size(), std::nullopt};
         for (std::string_view line : lines) {
             std::string_view side = strip_ascii_space(line);
@@ -218,6 +223,35 @@ public:
     }
 
 private:
+    // Without normalisation nothing waits: the stripped sides are checked
+    // and written as they come.
+    void write_plain(int64_t index, const std::vector<std::string_view>& lines) {
+        const std::size_t num_sides = lines.size();
+        stripped_.resize(num_sides);
+        for (std::size_t k = 0; k < num_sides; ++k) {
+            stripped_[k] = strip_ascii_space(lines[k]);
+            if (vak::utf8::first_invalid(stripped_[k]) != vak::utf8::kValid) {
+                warn(decode_error(stripped_[k]), index);
+                return;
+            }
+        }
+        try {
+            for (std::size_t k = 0; k < num_sides; ++k) {
+                if (!bounds_.admits(count_words(stripped_[k], space_class()))) return;
+            }
+        } catch (py::error_already_set& error) {
+            if (!error.matches(PyExc_Exception)) throw;
+            warn(py::str(error.value()), index);
+            return;
+        }
+        for (std::size_t k = 0; k < num_sides; ++k) {
+            std::string& out = writers_[k].buffer();
+            out.append(stripped_[k].data(), stripped_[k].size());
+            out.push_back('\n');
+            writers_[k].maybe_flush();
+        }
+    }
+
     struct QueuedPiece {
         std::size_t begin, end;  // in arena
         bool normalise;
@@ -290,12 +324,15 @@ private:
 
     void split_results(const std::string& results) {
         result_views_.clear();
-        std::size_t start = 0;
-        for (std::size_t i = 0; i <= results.size(); ++i) {
-            if (i == results.size() || results[i] == '\n') {
-                result_views_.emplace_back(results.data() + start, i - start);
-                start = i + 1;
-            }
+        const char* data = results.data();
+        const char* end = data + results.size();
+        const char* start = data;
+        for (;;) {
+            const void* found = std::memchr(start, '\n', static_cast<std::size_t>(end - start));
+            const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
+            result_views_.emplace_back(start, static_cast<std::size_t>(stop - start));
+            if (found == nullptr) break;
+            start = stop + 1;
         }
     }
 
@@ -337,6 +374,7 @@ private:
     std::string results_;
     std::vector<std::string_view> result_views_;
     std::string assembled_;
+    std::vector<std::string_view> stripped_;
 };
 
 // Every output must have its own path and none may be an input (by any
