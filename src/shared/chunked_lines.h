@@ -9,6 +9,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -20,9 +21,23 @@ inline constexpr Py_ssize_t kChunkSize = 1 << 20;
 
 class LineSource {
 public:
-    // `read` is a callable taking a byte count and returning bytes, the empty
-    // bytes at the end (a stream's `read`, or a progress reader's).
-    explicit LineSource(pybind11::object read) : read_(std::move(read)) {}
+    // `stream` is read with its `readinto` into a buffer of this object when
+    // it has one, else with `read(size)`, which returns bytes (the empty
+    // bytes at the end): a binary stream, or a progress reader.
+    explicit LineSource(pybind11::object stream) {
+        if (pybind11::hasattr(stream, "readinto")) {
+            readinto_ = stream.attr("readinto");
+            buffer_.resize(static_cast<std::size_t>(kChunkSize));
+            view_ = pybind11::reinterpret_steal<pybind11::object>(
+                PyMemoryView_FromMemory(buffer_.data(), kChunkSize, PyBUF_WRITE));
+            if (!view_) throw pybind11::error_already_set();
+        } else {
+            read_ = stream.attr("read");
+        }
+    }
+    LineSource(LineSource&&) = default;
+    LineSource(const LineSource&) = delete;
+    LineSource& operator=(const LineSource&) = delete;
 
     // The next line, valid until the next call; false at the end of the
     // stream. A read error propagates as pybind11::error_already_set.
@@ -46,7 +61,6 @@ public:
                         carry_used_ = true;
                         line = carry_;
                     }
-                    bytes_delivered_ += line.size();
                     return true;
                 }
                 carry_.append(start, size_ - pos_);
@@ -57,33 +71,41 @@ public:
                 if (carry_.empty()) return false;
                 carry_used_ = true;
                 line = carry_;
-                bytes_delivered_ += line.size();
                 return true;
             }
         }
     }
 
-    uint64_t bytes_delivered() const { return bytes_delivered_; }
-
 private:
     bool fill() {
-        chunk_ = read_(kChunkSize);
-        char* data = nullptr;
-        Py_ssize_t size = 0;
-        if (PyBytes_Check(chunk_.ptr())) {
-            if (PyBytes_AsStringAndSize(chunk_.ptr(), &data, &size) != 0) throw pybind11::error_already_set();
+        if (readinto_) {
+            // A moved LineSource keeps the same heap buffer, so the view stays good.
+            pybind11::object count = readinto_(view_);
+            if (count.is_none()) throw pybind11::value_error("non-blocking stream returned no data");
+            const Py_ssize_t read = PyLong_AsSsize_t(count.ptr());
+            if (read < 0) {
+                if (PyErr_Occurred()) throw pybind11::error_already_set();
+                throw pybind11::value_error("readinto returned a negative count");
+            }
+            data_ = buffer_.data();
+            size_ = static_cast<std::size_t>(std::min(read, kChunkSize));
         } else {
-            // A bytes-like result (bytearray, memoryview) is copied once.
-            chunk_ = pybind11::bytes(pybind11::reinterpret_borrow<pybind11::object>(chunk_));
+            chunk_ = read_(kChunkSize);
+            if (!PyBytes_Check(chunk_.ptr())) chunk_ = pybind11::bytes(chunk_);
+            char* data = nullptr;
+            Py_ssize_t size = 0;
             if (PyBytes_AsStringAndSize(chunk_.ptr(), &data, &size) != 0) throw pybind11::error_already_set();
+            data_ = data;
+            size_ = static_cast<std::size_t>(size);
         }
-        data_ = data;
-        size_ = static_cast<std::size_t>(size);
         pos_ = 0;
         return size_ > 0;
     }
 
     pybind11::object read_;
+    pybind11::object readinto_;
+    std::string buffer_;
+    pybind11::object view_;
     pybind11::object chunk_;
     const char* data_ = nullptr;
     std::size_t size_ = 0;
@@ -91,7 +113,6 @@ private:
     std::string carry_;
     bool carry_used_ = false;
     bool eof_ = false;
-    uint64_t bytes_delivered_ = 0;
 };
 
 // Collects output bytes and hands them to a Python stream's `write` in large
@@ -114,9 +135,20 @@ public:
         if (buffer_.size() >= static_cast<std::size_t>(kChunkSize)) flush();
     }
 
+    // The stream gets a read-only view of the buffer, released after the
+    // call, so that nothing can read the buffer once it is reused.
     void flush() {
         if (buffer_.empty()) return;
-        write_(pybind11::bytes(buffer_.data(), buffer_.size()));
+        pybind11::object view = pybind11::reinterpret_steal<pybind11::object>(
+            PyMemoryView_FromMemory(buffer_.data(), static_cast<Py_ssize_t>(buffer_.size()), PyBUF_READ));
+        if (!view) throw pybind11::error_already_set();
+        try {
+            write_(view);
+        } catch (...) {
+            view.attr("release")();
+            throw;
+        }
+        view.attr("release")();
         buffer_.clear();
     }
 

@@ -179,7 +179,7 @@ py::list get_valid_indices(py::handle conf) {
 
     std::vector<LineSource> sources;
     sources.reserve(streams.size());
-    for (py::object& stream : streams) sources.emplace_back(stream.attr("read"));
+    for (py::object& stream : streams) sources.emplace_back(stream);
     std::vector<std::string_view> lines(sources.size());
 
     py::list result;
@@ -341,7 +341,7 @@ py::object shuffle_split(py::object conf_arg, const py::kwargs& others) {
         }
         py::object reader = progress.attr("FileReader")(infile, "processing");
         closer.add(reader);
-        LineSource source(reader.attr("read"));
+        LineSource source(reader);
         std::string_view line;
         const std::size_t known = part_of.size();
         for (std::size_t line_index = 0; source.next(line); ++line_index) {

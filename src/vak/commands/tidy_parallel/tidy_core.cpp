@@ -44,6 +44,11 @@ SpaceClass::SpaceClass(const std::vector<char32_t>& code_points) {
             limit_ = c + 1;
         }
     }
+    ascii_standard_ = true;
+    for (int c = 0; c < 128; ++c) {
+        const bool expected = (c >= 9 && c <= 13) || (c >= 28 && c <= 32);
+        if ((byte_kind_[c] == 1) != expected) ascii_standard_ = false;
+    }
     bits_.assign((limit_ >> 6) + 1, 0);
     for (char32_t c : code_points) {
         if (c < 128) continue;
@@ -59,19 +64,38 @@ SpaceClass::SpaceClass(const std::vector<char32_t>& code_points) {
 
 void EscapeTable::add(char32_t key, std::string replacement) {
     replacements_.push_back(std::move(replacement));
+    std::string encoded;
+    append_utf8(key, encoded);
+    const auto first = static_cast<unsigned char>(encoded[0]);
+    if (std::find(trigger_bytes_.begin(), trigger_bytes_.end(), first) == trigger_bytes_.end()) {
+        trigger_bytes_.push_back(first);
+    }
     if (key < 128) {
         byte_action_[key] = static_cast<int>(replacements_.size());
     } else {
         others_.emplace_back(key, replacements_.size() - 1);
-        std::string encoded;
-        append_utf8(key, encoded);
         byte_action_[static_cast<unsigned char>(encoded[0])] = kLeadOfKey;
     }
 }
 
 bool EscapeTable::untouched(std::string_view text) const {
-    for (unsigned char c : text) {
-        if (byte_action_[c] != 0) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (trigger_bytes_.size() <= 16) {
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            __m128i hit = _mm_setzero_si128();
+            for (unsigned char b : trigger_bytes_) {
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b))));
+            }
+            if (_mm_movemask_epi8(hit) != 0) return false;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (byte_action_[p[i]] != 0) return false;
     }
     return true;
 }
@@ -164,19 +188,17 @@ inline unsigned space_mask(__m128i v) {
     const __m128i fs_to_space = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(27)), _mm_cmplt_epi8(v, _mm_set1_epi8(33)));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(tab_to_cr, fs_to_space)));
 }
-#endif
 
-}  // namespace
-
-bool SpaceClass::ascii_is_standard() const {
-    for (int c = 0; c < 128; ++c) {
-        const bool expected = (c >= 9 && c <= 13) || (c >= 28 && c <= 32);
-        if ((byte_kind_[c] == 1) != expected) return false;
-    }
-    return true;
+// Set bits of a 16-bit mask (no popcount instruction is assumed).
+inline std::size_t bits_set(unsigned mask) {
+    static const auto table = [] {
+        std::array<uint8_t, 256> counts{};
+        for (int i = 1; i < 256; ++i) counts[i] = static_cast<uint8_t>((i & 1) + counts[i >> 1]);
+        return counts;
+    }();
+    return table[mask & 0xFFu] + table[(mask >> 8) & 0xFFu];
 }
-
-namespace {
+#endif
 
 std::size_t scan(std::string_view text, const SpaceClass& spaces, std::string* out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -213,7 +235,7 @@ std::size_t scan(std::string_view text, const SpaceClass& spaces, std::string* o
                     }
                     out->append(text.data() + i, 16);
                 }
-                state.words += static_cast<std::size_t>(__builtin_popcount(~sp & before & 0xFFFFu));
+                state.words += bits_set(~sp & before & 0xFFFFu);
                 state.after_space = (sp >> 15) & 1u;
                 i += 16;
                 continue;

@@ -32,7 +32,7 @@ public:
     }
     // True when the ASCII whitespace is the interpreter's usual set (tab to
     // carriage return, 0x1C to 0x1F, space), which the block scans assume.
-    bool ascii_is_standard() const;
+    bool ascii_is_standard() const { return ascii_standard_; }
     // Lead bytes of the UTF-8 forms of the non-ASCII whitespace characters: a
     // multi-byte character starting with another byte is no whitespace.
     const std::vector<unsigned char>& space_lead_bytes() const { return space_leads_; }
@@ -41,6 +41,7 @@ private:
     std::array<uint8_t, 256> byte_kind_{};
     std::vector<uint64_t> bits_;  // code points below limit_
     std::vector<unsigned char> space_leads_;
+    bool ascii_standard_ = false;
     char32_t limit_ = 0;
 };
 
@@ -61,6 +62,7 @@ private:
     std::array<int, 256> byte_action_{};
     std::vector<std::pair<char32_t, std::size_t>> others_;
     std::vector<std::string> replacements_;
+    std::vector<unsigned char> trigger_bytes_;  // the first bytes of the keys
 };
 
 // The bytes space, tab, line feed, vertical tab, form feed and carriage

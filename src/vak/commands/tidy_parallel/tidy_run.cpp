@@ -175,43 +175,37 @@ public:
     void flush() {
         if (normalise_ && !batch_.empty()) normalise_batch();
         const std::size_t num_sides = writers_.size();
-        std::vector<std::string_view> finals(num_sides);
-        std::vector<std::string> built(num_sides);
+        sizes_before_.resize(num_sides);
         for (const PendingTuple& tuple : tuples_) {
             if (tuple.error) {
                 warn(*tuple.error, tuple.index);
                 continue;
             }
+            // The sides go straight into the output buffers, which are cut
+            // back when the tuple is not kept.
+            for (std::size_t k = 0; k < num_sides; ++k) sizes_before_[k] = writers_[k].buffer().size();
+            bool keep = true;
             try {
-                bool keep = true;
-                for (std::size_t k = 0; k < num_sides; ++k) {
+                for (std::size_t k = 0; k < num_sides && keep; ++k) {
                     const PendingSide& side = sides_[tuple.first_side + k];
                     std::string_view text(arena_.data() + side.begin, side.end - side.begin);
-                    std::size_t words;
-                    if (normalise_) {
-                        built[k].clear();
-                        words = collapse_spaces(assemble(side, text), space_class(), built[k]);
-                        finals[k] = built[k];
-                    } else {
-                        words = count_words(text, space_class());
-                        finals[k] = text;
-                    }
+                    std::string& out = writers_[k].buffer();
+                    const std::size_t words = collapse_spaces(assemble(side, text), space_class(), out);
+                    out.push_back('\n');
                     // checkLength stops at the first side out of bounds.
-                    if (keep && !bounds_.admits(words)) keep = false;
-                    if (!keep) break;
+                    keep = bounds_.admits(words);
                 }
-                if (!keep) continue;
             } catch (py::error_already_set& error) {
                 if (!error.matches(PyExc_Exception)) throw;
+                for (std::size_t k = 0; k < num_sides; ++k) writers_[k].buffer().resize(sizes_before_[k]);
                 warn(py::str(error.value()), tuple.index);
                 continue;
             }
-            for (std::size_t k = 0; k < num_sides; ++k) {
-                std::string& out = writers_[k].buffer();
-                out.append(finals[k].data(), finals[k].size());
-                out.push_back('\n');
-                writers_[k].maybe_flush();
+            if (!keep) {
+                for (std::size_t k = 0; k < num_sides; ++k) writers_[k].buffer().resize(sizes_before_[k]);
+                continue;
             }
+            for (ChunkWriter& writer : writers_) writer.maybe_flush();
         }
         tuples_.clear();
         sides_.clear();
@@ -338,7 +332,10 @@ private:
 
     // The side's text after NFKD, escapes and NFC, before the whitespace collapse.
     std::string_view assemble(const PendingSide& side, std::string_view text) {
-        if (side.num_pieces == 1 && !pieces_[side.first_piece].normalise && !escape_) return text;
+        if (side.num_pieces == 1 && !pieces_[side.first_piece].normalise &&
+            (!escape_ || escape_table().untouched(text))) {
+            return text;
+        }
         assembled_.clear();
         for (std::size_t p = side.first_piece; p < side.first_piece + side.num_pieces; ++p) {
             const QueuedPiece& piece = pieces_[p];
@@ -375,6 +372,7 @@ private:
     std::vector<std::string_view> result_views_;
     std::string assembled_;
     std::vector<std::string_view> stripped_;
+    std::vector<std::size_t> sizes_before_;
 };
 
 // Every output must have its own path and none may be an input (by any
@@ -477,7 +475,7 @@ void tidyParallel(const py::args& positional, const py::kwargs& args) {
     }
     std::vector<LineSource> sources;
     sources.reserve(in_files.size());
-    for (py::object& file : in_files) sources.emplace_back(file.attr("read"));
+    for (py::object& file : in_files) sources.emplace_back(file);
 
     const bool normalise = truth(option(args, "normalize"));
     const bool escape = normalise && truth(option(args, "escape"));
