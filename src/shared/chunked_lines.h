@@ -78,6 +78,8 @@ public:
 
 private:
     bool fill() {
+        // An interrupt stops a long read promptly.
+        if (PyErr_CheckSignals() != 0) throw pybind11::error_already_set();
         if (readinto_) {
             // A moved LineSource keeps the same heap buffer, so the view stays good.
             pybind11::object count = readinto_(view_);
