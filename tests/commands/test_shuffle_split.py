@@ -296,6 +296,22 @@ def test_generator_continues_where_shuffle_leaves_it(ten, seed):
     assert after == random.random()
 
 
+@pytest.mark.parametrize("count", [0, 1, 2, 3, 257])
+def test_short_inputs_draw_what_random_shuffle_draws(tmp_path, count):
+    path = numbered(tmp_path, "in", count)
+    random.seed(99)
+    assert ss.shuffle_split(settings(input=[path], suffixes=["o"], tags=["a", "b"], split_sizes=["0.5", "*"],
+                                     prefixes=[str(tmp_path / "p-")], ids="ids"))
+    after = random.getstate()
+    random.seed(99)
+    positions = list(range(count))
+    random.shuffle(positions)
+    assert random.getstate() == after
+    half = int(count * 0.5)
+    assert open(tmp_path / "p-a.ids").read() == "".join("%d\n" % (i + 1) for i in sorted(positions[:half]))
+    assert open(tmp_path / "p-b.ids").read() == "".join("%d\n" % (i + 1) for i in sorted(positions[half:]))
+
+
 def test_same_seed_same_files_and_resolved_sizes_seen_by_caller(ten):
     folder = ten[0]
     sizes = ["0.3", "*", "2"]

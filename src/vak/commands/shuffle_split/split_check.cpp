@@ -105,7 +105,7 @@ bool check_config(py::handle conf) {
     }
 
     py::str star("*");
-    for (Py_ssize_t i = 0; i < py::len(sizes); ++i) {
+    for (Py_ssize_t i = 0; i < static_cast<Py_ssize_t>(py::len(sizes)); ++i) {
         py::object element = py::reinterpret_steal<py::object>(PySequence_GetItem(sizes.ptr(), i));
         if (!element) throw py::error_already_set();
         const int is_star = PyObject_RichCompareBool(element.ptr(), star.ptr(), Py_EQ);

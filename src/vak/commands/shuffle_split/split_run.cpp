@@ -217,7 +217,7 @@ py::object shuffle_split(py::object conf_arg, const py::kwargs& others) {
     py::object tags = data.attr("tags");
     py::object sizes = data.attr("split_sizes");
 
-    for (Py_ssize_t i = 0; i < py::len(suffixes); ++i) {
+    for (std::size_t i = 0; i < py::len(suffixes); ++i) {
         py::object suffix = suffixes[py::int_(i)];
         if (PyUnicode_Check(suffix.ptr()) && PyUnicode_GET_LENGTH(suffix.ptr()) > 0 &&
             PyUnicode_READ_CHAR(suffix.ptr(), 0) == '.') {
