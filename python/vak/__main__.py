@@ -15,6 +15,8 @@ COMMANDS = {
     "detect-langcode": "vak.commands.detect_langcode:main",
     "fullpath": "vak.commands.fullpath:main",
     "run-parallel": "vak.commands.run_parallel:main",
+    "shuffle-split": "vak.commands.shuffle_split:main",
+    "tidy-parallel": "vak.commands.tidy_parallel:main",
 }
 
 USAGE = "usage: python -m vak {%s} [ARGUMENTS...]" % ",".join(COMMANDS)
