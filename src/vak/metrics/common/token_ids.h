@@ -1,0 +1,71 @@
+// Token ids for the metrics bindings: the tokens of one call's sentences
+// mapped to dense ids [0, count) by the interpreter's hashing and equality,
+// so that the cores compare plain integers.
+//
+// Every object here lives for one call; nothing is shared between calls or
+// threads. Callers hold the GIL throughout (equality may run Python code).
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vak::metrics {
+
+namespace py = pybind11;
+
+// How a sentence is read: the three built-in sequences the metrics know
+// item by item (exact types only: a subclass may redefine slicing or
+// equality), and anything else.
+enum class SentenceKind { kList, kTuple, kText, kOther };
+SentenceKind kind_of(py::handle sentence);
+
+// The tokens of an exact list, tuple or text as a tuple: its items, its
+// characters. The tuple keeps the tokens alive even when equality code run
+// during interning changes a list.
+py::tuple builtin_tokens(py::handle sentence, SentenceKind kind);
+
+// Dense ids for the tokens of the sentences of one call. Two tokens get one
+// id when their hashes match and they compare equal.
+class TokenIds {
+public:
+    // `expected` sizes the table; it grows when more tokens come.
+    explicit TokenIds(size_t expected);
+
+    // Appends the id of every item of `tokens` to `ids`. Returns false, with
+    // the Python error set, when an item cannot be hashed; throws
+    // py::error_already_set when an equality test raises. `tokens` must
+    // outlive this object (the table borrows its items).
+    bool add_all(const py::tuple& tokens, std::vector<int32_t>& ids);
+
+    int32_t count() const { return count_; }
+
+private:
+    struct Slot {
+        PyObject* token;  // borrowed; null when free
+        Py_hash_t hash;
+        int32_t id;
+    };
+    void rehash();
+
+    std::vector<Slot> slots_;
+    int32_t count_ = 0;
+};
+
+// Dense ids of the characters of texts, by code point, without making a
+// Python object per character.
+class CodePointIds {
+public:
+    explicit CodePointIds(size_t expected);
+    void add_all(py::handle text, std::vector<int32_t>& ids);
+    int32_t count() const { return count_; }
+
+private:
+    std::vector<uint32_t> keys_;  // code point + 1; 0 marks a free slot
+    std::vector<int32_t> values_;
+    int32_t count_ = 0;
+    void rehash();
+};
+
+}  // namespace vak::metrics
