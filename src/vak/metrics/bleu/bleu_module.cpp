@@ -91,6 +91,18 @@ CallIds pair_ids(py::handle ref, py::handle hyp, int64_t n) {
         result.count = ids.count();
         return result;
     }
+    size_t ref_size = 0;
+    size_t hyp_size = 0;
+    PyObject* const* ref_items = metrics::text_items(ref, metrics::kind_of(ref), ref_size);
+    PyObject* const* hyp_items = ref_items ? metrics::text_items(hyp, metrics::kind_of(hyp), hyp_size) : nullptr;
+    if (hyp_items != nullptr) {
+        // Lists or tuples of words: read in place, no token tuples.
+        metrics::TokenIds ids(ref_size + hyp_size);
+        ids.add_texts(ref_items, ref_size, result.first);
+        ids.add_texts(hyp_items, hyp_size, result.second);
+        result.count = ids.count();
+        return result;
+    }
     const py::tuple ref_tokens = tokens_of(ref, n);
     const py::tuple hyp_tokens = tokens_of(hyp, n);
     metrics::TokenIds ids(static_cast<size_t>(PyTuple_GET_SIZE(ref_tokens.ptr()) +

@@ -1,5 +1,7 @@
 #include "vak/metrics/common/token_ids.h"
 
+#include <cstring>
+
 namespace vak::metrics {
 
 namespace {
@@ -27,6 +29,23 @@ py::tuple builtin_tokens(py::handle sentence, SentenceKind kind) {
     PyObject* tokens = PySequence_Tuple(sentence.ptr());
     if (tokens == nullptr) throw py::error_already_set();
     return py::reinterpret_steal<py::tuple>(tokens);
+}
+
+PyObject* const* text_items(py::handle sentence, SentenceKind kind, size_t& size) {
+    PyObject* const* items = nullptr;
+    if (kind == SentenceKind::kList) {
+        items = PySequence_Fast_ITEMS(sentence.ptr());
+        size = static_cast<size_t>(PyList_GET_SIZE(sentence.ptr()));
+    } else if (kind == SentenceKind::kTuple) {
+        items = PySequence_Fast_ITEMS(sentence.ptr());
+        size = static_cast<size_t>(PyTuple_GET_SIZE(sentence.ptr()));
+    } else {
+        return nullptr;
+    }
+    for (size_t i = 0; i < size; ++i) {
+        if (!PyUnicode_CheckExact(items[i])) return nullptr;
+    }
+    return items;
 }
 
 TokenIds::TokenIds(size_t expected) : slots_(table_size_for(expected), Slot{nullptr, 0, 0}) {}
@@ -74,6 +93,39 @@ bool TokenIds::add_all(const py::tuple& tokens, std::vector<int32_t>& ids) {
         ids.push_back(id);
     }
     return true;
+}
+
+namespace {
+
+// Equality of two exact texts: equal texts share length, kind and code units.
+bool same_text(PyObject* left, PyObject* right) {
+    if (left == right) return true;
+    const Py_ssize_t size = PyUnicode_GET_LENGTH(left);
+    if (size != PyUnicode_GET_LENGTH(right)) return false;
+    const int kind = PyUnicode_KIND(left);
+    if (kind != PyUnicode_KIND(right)) return false;
+    return std::memcmp(PyUnicode_DATA(left), PyUnicode_DATA(right), static_cast<size_t>(size) * kind) == 0;
+}
+
+}  // namespace
+
+void TokenIds::add_texts(PyObject* const* items, size_t size, std::vector<int32_t>& ids) {
+    ids.reserve(ids.size() + size);
+    for (size_t i = 0; i < size; ++i) {
+        PyObject* token = items[i];
+        // A text keeps its hash once computed; computing it cannot fail.
+        Py_hash_t hash = reinterpret_cast<PyASCIIObject*>(token)->hash;
+        if (hash == -1) hash = PyObject_Hash(token);
+        if (2 * static_cast<size_t>(count_ + 1) > slots_.size()) rehash();
+        const size_t mask = slots_.size() - 1;
+        size_t at = spread(static_cast<uint64_t>(hash)) & mask;
+        while (slots_[at].token != nullptr &&
+               (slots_[at].hash != hash || !same_text(slots_[at].token, token))) {
+            at = (at + 1) & mask;
+        }
+        if (slots_[at].token == nullptr) slots_[at] = Slot{token, hash, count_++};
+        ids.push_back(slots_[at].id);
+    }
 }
 
 CodePointIds::CodePointIds(size_t expected) : keys_(table_size_for(expected), 0), values_(keys_.size()) {}

@@ -26,6 +26,11 @@ SentenceKind kind_of(py::handle sentence);
 // during interning changes a list.
 py::tuple builtin_tokens(py::handle sentence, SentenceKind kind);
 
+// The items of an exact list or tuple when every one is an exact text (the
+// usual sentence of words), else nullptr. The pointers are borrowed and stay
+// valid as long as no Python code runs.
+PyObject* const* text_items(py::handle sentence, SentenceKind kind, size_t& size);
+
 // Dense ids for the tokens of the sentences of one call. Two tokens get one
 // id when their hashes match and they compare equal.
 class TokenIds {
@@ -38,6 +43,11 @@ public:
     // py::error_already_set when an equality test raises. `tokens` must
     // outlive this object (the table borrows its items).
     bool add_all(const py::tuple& tokens, std::vector<int32_t>& ids);
+
+    // The same for items that are all exact texts (see text_items), which
+    // hash and compare without running any Python code, so that the items
+    // of a list can be read in place.
+    void add_texts(PyObject* const* items, size_t size, std::vector<int32_t>& ids);
 
     int32_t count() const { return count_; }
 

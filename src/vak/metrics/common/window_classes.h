@@ -22,8 +22,8 @@ namespace vak::metrics {
 
 class WindowClasses {
 public:
-    // `first` and `second` hold ids in [0, id_count); both are copied.
-    // The object starts at length 1, where a window's class is its id.
+    // `first` and `second` hold ids in [0, id_count) and must outlive the
+    // object. It starts at length 1, where a window's class is its id.
     WindowClasses(const int32_t* first, size_t first_size, const int32_t* second, size_t second_size,
                   int32_t id_count);
 
@@ -31,7 +31,7 @@ public:
     int32_t class_count() const { return class_count_; }
 
     size_t first_size() const { return first_size_; }
-    size_t second_size() const { return ids_.size() - first_size_; }
+    size_t second_size() const { return second_size_; }
     // Number of windows of the current length in each sequence.
     size_t first_windows() const { return windows_in(first_size()); }
     size_t second_windows() const { return windows_in(second_size()); }
@@ -49,19 +49,28 @@ public:
 
 private:
     size_t windows_in(size_t size) const { return size >= length_ ? size - length_ + 1 : 0; }
-    // Renumbers the windows at positions [begin, begin + count) of the
-    // concatenated sequences for the new length.
-    void extend_windows(size_t begin, size_t count, size_t new_length);
+    // Renumbers `count` windows of one sequence for the new length: their
+    // classes start at `classes`, their ids at `ids`.
+    void extend_windows(int32_t* classes, const int32_t* ids, size_t count, size_t new_length);
 
-    std::vector<int32_t> ids_;      // first sequence, then second
-    std::vector<int32_t> classes_;  // per position of ids_, valid for windows that fit
+    const int32_t* first_ids_;
+    const int32_t* second_ids_;
     size_t first_size_;
+    size_t second_size_;
+    std::vector<int32_t> classes_;  // first sequence, then second; valid for windows that fit
     size_t length_ = 1;
     int32_t class_count_;
 
-    // Open-addressing map (previous class, next id) -> new class, rebuilt at each grow.
-    std::vector<uint64_t> keys_;
-    std::vector<int32_t> values_;
+    // Open-addressing map (previous class, next id) -> new class. A slot
+    // belongs to the current length only when it carries the current stamp,
+    // so the table is never cleared between lengths.
+    struct Slot {
+        uint64_t key;
+        int32_t value;
+        uint32_t stamp;
+    };
+    std::vector<Slot> table_;
+    uint32_t stamp_ = 0;
 };
 
 }  // namespace vak::metrics

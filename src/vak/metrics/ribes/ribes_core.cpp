@@ -14,36 +14,21 @@ constexpr int64_t kSearching = -2;
 // Occurrences of one context: in the hypothesis, in the reference, and the
 // first reference position (meaningful when the reference has one).
 struct Occurrences {
-    int64_t in_hyp = 0;
-    int64_t in_ref = 0;
-    int64_t ref_first = 0;
+    int32_t in_hyp = 0;
+    int32_t in_ref = 0;
+    int32_t ref_first = -1;
 };
 
-// Per-class occurrence counts of the windows at the classifier's length;
-// the hypothesis is its first sequence, the reference its second.
-class LengthCounts {
-public:
-    void count(const metrics::WindowClasses& windows) {
-        const auto classes = static_cast<size_t>(windows.class_count());
-        in_hyp_.assign(classes, 0);
-        in_ref_.assign(classes, 0);
-        ref_first_.assign(classes, -1);
-        for (size_t p = 0; p < windows.first_windows(); ++p) ++in_hyp_[windows.first_class(p)];
-        for (size_t p = 0; p < windows.second_windows(); ++p) {
-            const int32_t c = windows.second_class(p);
-            ++in_ref_[c];
-            if (ref_first_[c] < 0) ref_first_[c] = static_cast<int64_t>(p);
-        }
+// Occurrences per class of the windows of the classifier's length; the
+// hypothesis is its first sequence, the reference its second.
+void count_windows(const metrics::WindowClasses& windows, std::vector<Occurrences>& counts) {
+    counts.assign(static_cast<size_t>(windows.class_count()), Occurrences{});
+    for (size_t p = 0; p < windows.first_windows(); ++p) ++counts[windows.first_class(p)].in_hyp;
+    for (size_t p = 0; p < windows.second_windows(); ++p) {
+        Occurrences& found = counts[windows.second_class(p)];
+        if (found.in_ref++ == 0) found.ref_first = static_cast<int32_t>(p);
     }
-    Occurrences of(int32_t window_class) const {
-        return {in_hyp_[window_class], in_ref_[window_class], ref_first_[window_class]};
-    }
-
-private:
-    std::vector<int64_t> in_hyp_;
-    std::vector<int64_t> in_ref_;
-    std::vector<int64_t> ref_first_;
-};
+}
 
 }  // namespace
 
@@ -62,14 +47,12 @@ std::vector<int64_t> find_context(IdSpan context, IdSpan target) {
 
 std::vector<int64_t> align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_comparable) {
     const size_t hyp_size = hyp.size;
-    const auto ids = static_cast<size_t>(id_count);
-    std::vector<int64_t> in_hyp(ids, 0);
-    std::vector<int64_t> in_ref(ids, 0);
-    std::vector<int64_t> ref_first(ids, -1);
-    for (size_t i = 0; i < hyp_size; ++i) ++in_hyp[hyp.ids[i]];
+    // Length 1: every window is one token, its class the token's id.
+    std::vector<Occurrences> tokens(static_cast<size_t>(id_count));
+    for (size_t i = 0; i < hyp_size; ++i) ++tokens[hyp.ids[i]].in_hyp;
     for (size_t p = 0; p < ref.size; ++p) {
-        ++in_ref[ref.ids[p]];
-        if (ref_first[ref.ids[p]] < 0) ref_first[ref.ids[p]] = static_cast<int64_t>(p);
+        Occurrences& found = tokens[ref.ids[p]];
+        if (found.in_ref++ == 0) found.ref_first = static_cast<int32_t>(p);
     }
 
     // Contexts are searched only where one can succeed: with at least three
@@ -79,10 +62,10 @@ std::vector<int64_t> align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool 
     std::vector<int64_t> aligned(hyp_size, kUnaligned);
     bool searching = false;
     for (size_t i = 0; i < hyp_size; ++i) {
-        const int32_t word = hyp.ids[i];
-        if (in_hyp[word] == 1 && in_ref[word] == 1) {
-            aligned[i] = ref_first[word];
-        } else if (search && in_ref[word] > 0) {
+        const Occurrences& word = tokens[hyp.ids[i]];
+        if (word.in_hyp == 1 && word.in_ref == 1) {
+            aligned[i] = word.ref_first;
+        } else if (search && word.in_ref > 0) {
             aligned[i] = kSearching;
             searching = true;
         }
@@ -90,24 +73,24 @@ std::vector<int64_t> align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool 
 
     if (searching) {
         metrics::WindowClasses windows(hyp.ids, hyp_size, ref.ids, ref.size, id_count);
-        LengthCounts counts;
+        std::vector<Occurrences> counts;
         // cut_short[i]: occurrences of hyp[i:], the right context of word i
-        // at every length that runs past the end; recorded at length size - i,
-        // before any length that needs it.
+        // at every length that runs past the end; recorded at length
+        // size - i, before any length that needs it.
         std::vector<Occurrences> cut_short(hyp_size);
-        const Occurrences empty_context{static_cast<int64_t>(hyp_size), static_cast<int64_t>(ref.size), 0};
-        for (size_t length = 1; length < hyp_size && searching; ++length) {
-            windows.grow_to(length);
-            counts.count(windows);
+        cut_short[hyp_size - 1] = tokens[hyp.ids[hyp_size - 1]];
+        const Occurrences empty_context{static_cast<int32_t>(hyp_size), static_cast<int32_t>(ref.size), 0};
+        for (size_t length = 2; length < hyp_size && searching; ++length) {
+            windows.grow();
+            count_windows(windows, counts);
             const size_t tail = hyp_size - length;
-            cut_short[tail] = counts.of(windows.first_class(tail));
-            if (length < 2) continue;
+            cut_short[tail] = counts[windows.first_class(tail)];
             searching = false;
             for (size_t i = 0; i < hyp_size; ++i) {
                 if (aligned[i] != kSearching) continue;
-                const Occurrences right = i + length <= hyp_size ? counts.of(windows.first_class(i)) : cut_short[i];
-                const Occurrences left =
-                    i + 1 >= length ? counts.of(windows.first_class(i + 1 - length)) : empty_context;
+                const Occurrences& right = i + length <= hyp_size ? counts[windows.first_class(i)] : cut_short[i];
+                const Occurrences& left =
+                    i + 1 >= length ? counts[windows.first_class(i + 1 - length)] : empty_context;
                 if (right.in_hyp == 1 && right.in_ref == 1) {
                     aligned[i] = right.ref_first;
                 } else if (left.in_hyp == 1 && left.in_ref == 1) {

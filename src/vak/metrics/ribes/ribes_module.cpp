@@ -45,6 +45,18 @@ std::optional<CallIds> pair_ids(py::handle first, SentenceKind first_kind, py::h
         result.count = ids.count();
         return result;
     }
+    size_t first_size = 0;
+    size_t second_size = 0;
+    PyObject* const* first_items = metrics::text_items(first, first_kind, first_size);
+    PyObject* const* second_items = first_items ? metrics::text_items(second, second_kind, second_size) : nullptr;
+    if (second_items != nullptr) {
+        // Lists or tuples of words: read in place, no token tuples.
+        metrics::TokenIds ids(first_size + second_size);
+        ids.add_texts(first_items, first_size, result.first);
+        ids.add_texts(second_items, second_size, result.second);
+        result.count = ids.count();
+        return result;
+    }
     const py::tuple first_tokens = metrics::builtin_tokens(first, first_kind);
     const py::tuple second_tokens = metrics::builtin_tokens(second, second_kind);
     metrics::TokenIds ids(static_cast<size_t>(PyTuple_GET_SIZE(first_tokens.ptr()) +
