@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vak/metrics/common/inline_buffer.h"
 #include "vak/metrics/common/window_classes.h"
 
 namespace vak::bleu {
@@ -11,7 +12,8 @@ namespace {
 
 // Clipped matches at the classifier's current length; the reference is its
 // first sequence, the hypothesis its second. `counts` is scratch of the caller.
-ClippedMatches clipped_at(const metrics::WindowClasses& windows, std::vector<int32_t>& counts) {
+using ClassCounts = metrics::InlineBuffer<int32_t, 512>;
+ClippedMatches clipped_at(const metrics::WindowClasses& windows, ClassCounts& counts) {
     ClippedMatches matches;
     matches.total = static_cast<int64_t>(windows.second_windows());
     if (matches.total == 0 || windows.first_windows() == 0) return matches;
@@ -52,7 +54,7 @@ ClippedMatches clipped_matches(IdSpan ref, IdSpan hyp, int32_t id_count, int64_t
     if (n < 1 || static_cast<uint64_t>(n) > hyp.size) return {};
     metrics::WindowClasses windows(ref.ids, ref.size, hyp.ids, hyp.size, id_count);
     windows.grow_to(static_cast<size_t>(n));
-    std::vector<int32_t> counts;
+    ClassCounts counts;
     return clipped_at(windows, counts);
 }
 
@@ -75,7 +77,7 @@ double eval_bleu(IdSpan ref, IdSpan hyp, int32_t id_count, int64_t order, bool s
     // a zero precision, so a zero product and score, and nothing to count.
     if (hyp.size == 0 || static_cast<uint64_t>(order) > hyp.size) return 0.0;
     metrics::WindowClasses windows(ref.ids, ref.size, hyp.ids, hyp.size, id_count);
-    std::vector<int32_t> counts;
+    ClassCounts counts;
     double product = 0.0;
     for (int64_t n = 1; n <= order; ++n) {
         windows.grow_to(static_cast<size_t>(n));

@@ -68,49 +68,55 @@ py::tuple tokens_of(py::handle sentence, int64_t n) {
 
 // The ids of one call's sentences, in one id space.
 struct CallIds {
-    std::vector<int32_t> first;
-    std::vector<int32_t> second;
+    metrics::IdBuffer first;
+    metrics::IdBuffer second;
     int32_t count = 0;
     IdSpan first_span() const { return {first.data(), first.size()}; }
     IdSpan second_span() const { return {second.data(), second.size()}; }
 };
 
-void intern(metrics::TokenIds& ids, const py::tuple& tokens, std::vector<int32_t>& out) {
+void intern(metrics::TokenIds& ids, const py::tuple& tokens, metrics::IdBuffer& out) {
     if (!ids.add_all(tokens, out)) throw py::error_already_set();
 }
 
-// Ids of two sentences. Two texts are read by code point directly; any
-// other pair goes through token tuples, which `holders` keeps alive.
-CallIds pair_ids(py::handle ref, py::handle hyp, int64_t n) {
-    CallIds result;
+// Lists or tuples of words, read in place without token tuples; false when
+// either sentence is something else.
+bool word_ids(py::handle ref, py::handle hyp, CallIds& out) {
+    size_t ref_size = 0;
+    size_t hyp_size = 0;
+    PyObject* const* ref_items = metrics::sequence_items(ref, metrics::kind_of(ref), ref_size);
+    if (ref_items == nullptr) return false;
+    PyObject* const* hyp_items = metrics::sequence_items(hyp, metrics::kind_of(hyp), hyp_size);
+    if (hyp_items == nullptr) return false;
+    metrics::TokenIds ids(ref_size + hyp_size);
+    if (!ids.add_texts(ref_items, ref_size, out.first) || !ids.add_texts(hyp_items, hyp_size, out.second)) {
+        out.first.clear();
+        out.second.clear();
+        return false;
+    }
+    out.count = ids.count();
+    return true;
+}
+
+// Ids of two sentences. Two texts are read by code point directly, lists
+// and tuples of words in place; anything else goes through token tuples.
+void pair_ids(py::handle ref, py::handle hyp, int64_t n, CallIds& out) {
     if (PyUnicode_CheckExact(ref.ptr()) && PyUnicode_CheckExact(hyp.ptr())) {
         metrics::CodePointIds ids(static_cast<size_t>(PyUnicode_GET_LENGTH(ref.ptr()) +
                                                       PyUnicode_GET_LENGTH(hyp.ptr())));
-        ids.add_all(ref, result.first);
-        ids.add_all(hyp, result.second);
-        result.count = ids.count();
-        return result;
+        ids.add_all(ref, out.first);
+        ids.add_all(hyp, out.second);
+        out.count = ids.count();
+        return;
     }
-    size_t ref_size = 0;
-    size_t hyp_size = 0;
-    PyObject* const* ref_items = metrics::text_items(ref, metrics::kind_of(ref), ref_size);
-    PyObject* const* hyp_items = ref_items ? metrics::text_items(hyp, metrics::kind_of(hyp), hyp_size) : nullptr;
-    if (hyp_items != nullptr) {
-        // Lists or tuples of words: read in place, no token tuples.
-        metrics::TokenIds ids(ref_size + hyp_size);
-        ids.add_texts(ref_items, ref_size, result.first);
-        ids.add_texts(hyp_items, hyp_size, result.second);
-        result.count = ids.count();
-        return result;
-    }
+    if (word_ids(ref, hyp, out)) return;
     const py::tuple ref_tokens = tokens_of(ref, n);
     const py::tuple hyp_tokens = tokens_of(hyp, n);
     metrics::TokenIds ids(static_cast<size_t>(PyTuple_GET_SIZE(ref_tokens.ptr()) +
                                               PyTuple_GET_SIZE(hyp_tokens.ptr())));
-    intern(ids, ref_tokens, result.first);
-    intern(ids, hyp_tokens, result.second);
-    result.count = ids.count();
-    return result;
+    intern(ids, ref_tokens, out.first);
+    intern(ids, hyp_tokens, out.second);
+    out.count = ids.count();
 }
 
 py::object get_ngram_count(py::handle words, py::handle n_value) {
@@ -118,7 +124,7 @@ py::object get_ngram_count(py::handle words, py::handle n_value) {
     if (kind == SentenceKind::kOther) length_of(words);  // no length: TypeError before anything else
     const int64_t n = integer_argument(n_value);
     const py::tuple tokens = tokens_of(words, n);
-    std::vector<int32_t> token_ids;
+    metrics::IdBuffer token_ids;
     metrics::TokenIds ids(static_cast<size_t>(PyTuple_GET_SIZE(tokens.ptr())));
     intern(ids, tokens, token_ids);
 
@@ -138,7 +144,8 @@ py::object get_ngram_count(py::handle words, py::handle n_value) {
 
 double calc_ngram_precision(py::handle ref, py::handle hyp, py::handle n_value, py::handle smooth) {
     const int64_t n = integer_argument(n_value);
-    const CallIds ids = pair_ids(ref, hyp, n);
+    CallIds ids;
+    pair_ids(ref, hyp, n, ids);
     const bool smoothing = machine_args::truth(smooth);
     return ngram_precision(clipped_matches(ids.first_span(), ids.second_span(), ids.count, n), n, smoothing);
 }
@@ -157,7 +164,8 @@ double eval_bleu_binding(py::handle ref, py::handle hyp, py::handle order_value,
         PyErr_SetString(PyExc_TypeError, "reduce() of empty iterable with no initial value");
         throw py::error_already_set();
     }
-    const CallIds ids = pair_ids(ref, hyp, 1);
+    CallIds ids;
+    pair_ids(ref, hyp, 1, ids);
     const bool smoothing = machine_args::truth(smooth);
     return eval_bleu(ids.first_span(), ids.second_span(), ids.count, order, smoothing);
 }

@@ -31,28 +31,23 @@ py::tuple builtin_tokens(py::handle sentence, SentenceKind kind) {
     return py::reinterpret_steal<py::tuple>(tokens);
 }
 
-PyObject* const* text_items(py::handle sentence, SentenceKind kind, size_t& size) {
-    PyObject* const* items = nullptr;
+PyObject* const* sequence_items(py::handle sentence, SentenceKind kind, size_t& size) {
     if (kind == SentenceKind::kList) {
-        items = PySequence_Fast_ITEMS(sentence.ptr());
         size = static_cast<size_t>(PyList_GET_SIZE(sentence.ptr()));
-    } else if (kind == SentenceKind::kTuple) {
-        items = PySequence_Fast_ITEMS(sentence.ptr());
+        return PySequence_Fast_ITEMS(sentence.ptr());
+    }
+    if (kind == SentenceKind::kTuple) {
         size = static_cast<size_t>(PyTuple_GET_SIZE(sentence.ptr()));
-    } else {
-        return nullptr;
+        return PySequence_Fast_ITEMS(sentence.ptr());
     }
-    for (size_t i = 0; i < size; ++i) {
-        if (!PyUnicode_CheckExact(items[i])) return nullptr;
-    }
-    return items;
+    return nullptr;
 }
 
 TokenIds::TokenIds(size_t expected) : slots_(table_size_for(expected), Slot{nullptr, 0, 0}) {}
 
 void TokenIds::rehash() {
-    std::vector<Slot> old(slots_.size() * 2, Slot{nullptr, 0, 0});
-    old.swap(slots_);
+    const std::vector<Slot> old(slots_.begin(), slots_.end());
+    slots_.assign(old.size() * 2, Slot{nullptr, 0, 0});
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
         if (slot.token == nullptr) continue;
@@ -62,7 +57,7 @@ void TokenIds::rehash() {
     }
 }
 
-bool TokenIds::add_all(const py::tuple& tokens, std::vector<int32_t>& ids) {
+bool TokenIds::add_all(const py::tuple& tokens, IdBuffer& ids) {
     const Py_ssize_t size = PyTuple_GET_SIZE(tokens.ptr());
     ids.reserve(ids.size() + static_cast<size_t>(size));
     for (Py_ssize_t i = 0; i < size; ++i) {
@@ -109,10 +104,11 @@ bool same_text(PyObject* left, PyObject* right) {
 
 }  // namespace
 
-void TokenIds::add_texts(PyObject* const* items, size_t size, std::vector<int32_t>& ids) {
+bool TokenIds::add_texts(PyObject* const* items, size_t size, IdBuffer& ids) {
     ids.reserve(ids.size() + size);
     for (size_t i = 0; i < size; ++i) {
         PyObject* token = items[i];
+        if (!PyUnicode_CheckExact(token)) return false;
         // A text keeps its hash once computed; computing it cannot fail.
         Py_hash_t hash = reinterpret_cast<PyASCIIObject*>(token)->hash;
         if (hash == -1) hash = PyObject_Hash(token);
@@ -126,15 +122,16 @@ void TokenIds::add_texts(PyObject* const* items, size_t size, std::vector<int32_
         if (slots_[at].token == nullptr) slots_[at] = Slot{token, hash, count_++};
         ids.push_back(slots_[at].id);
     }
+    return true;
 }
 
-CodePointIds::CodePointIds(size_t expected) : keys_(table_size_for(expected), 0), values_(keys_.size()) {}
+CodePointIds::CodePointIds(size_t expected) : keys_(table_size_for(expected), 0), values_(keys_.size(), 0) {}
 
 void CodePointIds::rehash() {
-    std::vector<uint32_t> old_keys(keys_.size() * 2, 0);
-    std::vector<int32_t> old_values(old_keys.size());
-    old_keys.swap(keys_);
-    old_values.swap(values_);
+    const std::vector<uint32_t> old_keys(keys_.begin(), keys_.end());
+    const std::vector<int32_t> old_values(values_.begin(), values_.end());
+    keys_.assign(old_keys.size() * 2, 0);
+    values_.assign(keys_.size(), 0);
     const size_t mask = keys_.size() - 1;
     for (size_t i = 0; i < old_keys.size(); ++i) {
         if (old_keys[i] == 0) continue;
@@ -145,7 +142,7 @@ void CodePointIds::rehash() {
     }
 }
 
-void CodePointIds::add_all(py::handle text, std::vector<int32_t>& ids) {
+void CodePointIds::add_all(py::handle text, IdBuffer& ids) {
     PyObject* object = text.ptr();
     const Py_ssize_t size = PyUnicode_GET_LENGTH(object);
     const int kind = PyUnicode_KIND(object);

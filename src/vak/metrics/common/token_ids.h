@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "vak/metrics/common/inline_buffer.h"
+
 namespace vak::metrics {
 
 namespace py = pybind11;
@@ -26,10 +28,12 @@ SentenceKind kind_of(py::handle sentence);
 // during interning changes a list.
 py::tuple builtin_tokens(py::handle sentence, SentenceKind kind);
 
-// The items of an exact list or tuple when every one is an exact text (the
-// usual sentence of words), else nullptr. The pointers are borrowed and stay
-// valid as long as no Python code runs.
-PyObject* const* text_items(py::handle sentence, SentenceKind kind, size_t& size);
+// Token ids of one sentence; ordinary sentences need no allocation.
+using IdBuffer = InlineBuffer<int32_t, 256>;
+
+// The items of an exact list or tuple, else nullptr. The pointers are
+// borrowed and stay valid as long as no Python code runs.
+PyObject* const* sequence_items(py::handle sentence, SentenceKind kind, size_t& size);
 
 // Dense ids for the tokens of the sentences of one call. Two tokens get one
 // id when their hashes match and they compare equal.
@@ -42,12 +46,13 @@ public:
     // the Python error set, when an item cannot be hashed; throws
     // py::error_already_set when an equality test raises. `tokens` must
     // outlive this object (the table borrows its items).
-    bool add_all(const py::tuple& tokens, std::vector<int32_t>& ids);
+    bool add_all(const py::tuple& tokens, IdBuffer& ids);
 
-    // The same for items that are all exact texts (see text_items), which
-    // hash and compare without running any Python code, so that the items
-    // of a list can be read in place.
-    void add_texts(PyObject* const* items, size_t size, std::vector<int32_t>& ids);
+    // The same for items read in place (see sequence_items), as long as each
+    // is an exact text: texts hash and compare without running Python code,
+    // so the sequence cannot change meanwhile. Returns false at the first
+    // other item; the object and `ids` are then to be dropped.
+    bool add_texts(PyObject* const* items, size_t size, IdBuffer& ids);
 
     int32_t count() const { return count_; }
 
@@ -59,7 +64,7 @@ private:
     };
     void rehash();
 
-    std::vector<Slot> slots_;
+    InlineBuffer<Slot, 512> slots_;
     int32_t count_ = 0;
 };
 
@@ -68,12 +73,12 @@ private:
 class CodePointIds {
 public:
     explicit CodePointIds(size_t expected);
-    void add_all(py::handle text, std::vector<int32_t>& ids);
+    void add_all(py::handle text, IdBuffer& ids);
     int32_t count() const { return count_; }
 
 private:
-    std::vector<uint32_t> keys_;  // code point + 1; 0 marks a free slot
-    std::vector<int32_t> values_;
+    InlineBuffer<uint32_t, 512> keys_;  // code point + 1; 0 marks a free slot
+    InlineBuffer<int32_t, 512> values_;
     int32_t count_ = 0;
     void rehash();
 };

@@ -1,5 +1,7 @@
 #include "vak/metrics/common/window_classes.h"
 
+#include <algorithm>
+
 namespace vak::metrics {
 
 WindowClasses::WindowClasses(const int32_t* first, size_t first_size, const int32_t* second,
@@ -9,9 +11,9 @@ WindowClasses::WindowClasses(const int32_t* first, size_t first_size, const int3
       first_size_(first_size),
       second_size_(second_size),
       class_count_(id_count) {
-    classes_.reserve(first_size + second_size);
-    classes_.insert(classes_.end(), first, first + first_size);
-    classes_.insert(classes_.end(), second, second + second_size);
+    classes_.assign(first_size + second_size, 0);
+    std::copy_n(first, first_size, classes_.data());
+    std::copy_n(second, second_size, classes_.data() + first_size);
 }
 
 void WindowClasses::grow() {

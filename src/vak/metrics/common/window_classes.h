@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "vak/metrics/common/inline_buffer.h"
+
 namespace vak::metrics {
 
 class WindowClasses {
@@ -57,7 +59,7 @@ private:
     const int32_t* second_ids_;
     size_t first_size_;
     size_t second_size_;
-    std::vector<int32_t> classes_;  // first sequence, then second; valid for windows that fit
+    InlineBuffer<int32_t, 512> classes_;  // first sequence, then second; valid for windows that fit
     size_t length_ = 1;
     int32_t class_count_;
 
@@ -69,7 +71,7 @@ private:
         int32_t value;
         uint32_t stamp;
     };
-    std::vector<Slot> table_;
+    InlineBuffer<Slot, 512> table_;
     uint32_t stamp_ = 0;
 };
 

@@ -8,21 +8,23 @@ namespace vak::ribes {
 
 namespace {
 
-constexpr int64_t kUnaligned = -1;
-constexpr int64_t kSearching = -2;
+constexpr int32_t kUnaligned = -1;
+constexpr int32_t kSearching = -2;
 
 // Occurrences of one context: in the hypothesis, in the reference, and the
 // first reference position (meaningful when the reference has one).
 struct Occurrences {
-    int32_t in_hyp = 0;
-    int32_t in_ref = 0;
-    int32_t ref_first = -1;
+    int32_t in_hyp;
+    int32_t in_ref;
+    int32_t ref_first;
 };
+constexpr Occurrences kNone{0, 0, -1};
+using OccurrenceTable = metrics::InlineBuffer<Occurrences, 512>;
 
 // Occurrences per class of the windows of the classifier's length; the
 // hypothesis is its first sequence, the reference its second.
-void count_windows(const metrics::WindowClasses& windows, std::vector<Occurrences>& counts) {
-    counts.assign(static_cast<size_t>(windows.class_count()), Occurrences{});
+void count_windows(const metrics::WindowClasses& windows, OccurrenceTable& counts) {
+    counts.assign(static_cast<size_t>(windows.class_count()), kNone);
     for (size_t p = 0; p < windows.first_windows(); ++p) ++counts[windows.first_class(p)].in_hyp;
     for (size_t p = 0; p < windows.second_windows(); ++p) {
         Occurrences& found = counts[windows.second_class(p)];
@@ -45,10 +47,10 @@ std::vector<int64_t> find_context(IdSpan context, IdSpan target) {
     return indices;
 }
 
-std::vector<int64_t> align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_comparable) {
+void align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_comparable, Orders& orders) {
     const size_t hyp_size = hyp.size;
     // Length 1: every window is one token, its class the token's id.
-    std::vector<Occurrences> tokens(static_cast<size_t>(id_count));
+    OccurrenceTable tokens(static_cast<size_t>(id_count), kNone);
     for (size_t i = 0; i < hyp_size; ++i) ++tokens[hyp.ids[i]].in_hyp;
     for (size_t p = 0; p < ref.size; ++p) {
         Occurrences& found = tokens[ref.ids[p]];
@@ -59,7 +61,7 @@ std::vector<int64_t> align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool 
     // hypothesis tokens, comparable sentences, and the word in the reference
     // (every context holds the word; an empty left context never aligns).
     const bool search = contexts_comparable && hyp_size >= 3;
-    std::vector<int64_t> aligned(hyp_size, kUnaligned);
+    metrics::InlineBuffer<int32_t, 256> aligned(hyp_size, kUnaligned);
     bool searching = false;
     for (size_t i = 0; i < hyp_size; ++i) {
         const Occurrences& word = tokens[hyp.ids[i]];
@@ -73,11 +75,11 @@ std::vector<int64_t> align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool 
 
     if (searching) {
         metrics::WindowClasses windows(hyp.ids, hyp_size, ref.ids, ref.size, id_count);
-        std::vector<Occurrences> counts;
+        OccurrenceTable counts;
         // cut_short[i]: occurrences of hyp[i:], the right context of word i
         // at every length that runs past the end; recorded at length
         // size - i, before any length that needs it.
-        std::vector<Occurrences> cut_short(hyp_size);
+        metrics::InlineBuffer<Occurrences, 256> cut_short(hyp_size, kNone);
         cut_short[hyp_size - 1] = tokens[hyp.ids[hyp_size - 1]];
         const Occurrences empty_context{static_cast<int32_t>(hyp_size), static_cast<int32_t>(ref.size), 0};
         for (size_t length = 2; length < hyp_size && searching; ++length) {
@@ -93,9 +95,23 @@ std::vector<int64_t> align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool 
                     i + 1 >= length ? counts[windows.first_class(i + 1 - length)] : empty_context;
                 if (right.in_hyp == 1 && right.in_ref == 1) {
                     aligned[i] = right.ref_first;
-                } else if (left.in_hyp == 1 && left.in_ref == 1) {
-                    aligned[i] = left.ref_first + static_cast<int64_t>(length) - 1;
-                } else if (right.in_ref == 0 && left.in_ref == 0) {
+                    continue;
+                }
+                if (left.in_hyp == 1 && left.in_ref == 1) {
+                    aligned[i] = left.ref_first + static_cast<int32_t>(length) - 1;
+                    continue;
+                }
+                // A side whose context can no longer succeed stays so at every
+                // longer length: a right context absent from the reference
+                // is the prefix of every longer one, and once it reaches the
+                // end it no longer changes; a left context absent from the
+                // reference ends every longer one, and once empty it stays
+                // empty (and never aligns). A word with both sides spent
+                // stays unaligned, which also covers giving up when neither
+                // context occurs in the reference.
+                const bool right_spent = right.in_ref == 0 || i + length >= hyp_size;
+                const bool left_spent = left.in_ref == 0 || i + 1 < length;
+                if (right_spent && left_spent) {
                     aligned[i] = kUnaligned;
                 } else {
                     searching = true;
@@ -104,21 +120,19 @@ std::vector<int64_t> align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool 
         }
     }
 
-    std::vector<int64_t> orders;
-    orders.reserve(hyp_size);
-    for (int64_t position : aligned) {
+    orders.clear();
+    for (int32_t position : aligned) {
         if (position >= 0) orders.push_back(position);
     }
-    return orders;
 }
 
-double kendalls_tau(const std::vector<int64_t>& orders) {
-    const size_t n = orders.size();
+double kendalls_tau(const int32_t* orders, size_t size) {
+    const size_t n = size;
     if (n == 0) return 0.0;
     if (n == 1) return 1.0;
     int64_t ascending = 0;
     for (size_t a = 0; a + 1 < n; ++a) {
-        const int64_t earlier = orders[a];
+        const int32_t earlier = orders[a];
         for (size_t b = a + 1; b < n; ++b) ascending += earlier < orders[b];
     }
     const double pairs = static_cast<double>(static_cast<int64_t>(n) * static_cast<int64_t>(n - 1)) / 2.0;

@@ -1,12 +1,15 @@
 // The word-order score of RIBES on token ids, without Python.
 //
-// Sentences are sequences of ids in [0, id_count); two tokens are equal
-// exactly when their ids are. Positions are 0-based.
+// Sentences are sequences of ids in [0, id_count), shorter than 2^31
+// tokens; two tokens are equal exactly when their ids are. Positions are
+// 0-based.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "vak/metrics/common/inline_buffer.h"
 
 namespace vak::ribes {
 
@@ -34,10 +37,11 @@ std::vector<int64_t> find_context(IdSpan context, IdSpan target);
 // Every length's context counts come from one pass over all windows of that
 // length, so even a hypothesis of one repeated word costs
 // O(size(hyp) * (size(hyp) + size(ref))) rather than a search per context.
-std::vector<int64_t> align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_comparable);
+using Orders = metrics::InlineBuffer<int32_t, 256>;
+void align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_comparable, Orders& orders);
 
 // Normalised Kendall's tau of `orders`: the fraction of pairs (earlier,
 // later) whose positions strictly ascend; 0.0 without entries, 1.0 for one.
-double kendalls_tau(const std::vector<int64_t>& orders);
+double kendalls_tau(const int32_t* orders, size_t size);
 
 }  // namespace vak::ribes

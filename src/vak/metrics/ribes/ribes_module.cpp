@@ -10,7 +10,6 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "vak/metrics/common/token_ids.h"
@@ -25,49 +24,51 @@ namespace {
 using metrics::SentenceKind;
 
 struct CallIds {
-    std::vector<int32_t> first;
-    std::vector<int32_t> second;
+    metrics::IdBuffer first;
+    metrics::IdBuffer second;
     int32_t count = 0;
     IdSpan first_span() const { return {first.data(), first.size()}; }
     IdSpan second_span() const { return {second.data(), second.size()}; }
 };
 
-// Ids of two built-in sentences; nothing when a token cannot be hashed (the
+// Ids of two built-in sentences; false when a token cannot be hashed (the
 // caller then takes the interpreter's path, which needs no hashing).
-std::optional<CallIds> pair_ids(py::handle first, SentenceKind first_kind, py::handle second,
-                                SentenceKind second_kind) {
-    CallIds result;
+bool pair_ids(py::handle first, SentenceKind first_kind, py::handle second, SentenceKind second_kind,
+              CallIds& out) {
     if (first_kind == SentenceKind::kText && second_kind == SentenceKind::kText) {
         metrics::CodePointIds ids(static_cast<size_t>(PyUnicode_GET_LENGTH(first.ptr()) +
                                                       PyUnicode_GET_LENGTH(second.ptr())));
-        ids.add_all(first, result.first);
-        ids.add_all(second, result.second);
-        result.count = ids.count();
-        return result;
+        ids.add_all(first, out.first);
+        ids.add_all(second, out.second);
+        out.count = ids.count();
+        return true;
     }
     size_t first_size = 0;
     size_t second_size = 0;
-    PyObject* const* first_items = metrics::text_items(first, first_kind, first_size);
-    PyObject* const* second_items = first_items ? metrics::text_items(second, second_kind, second_size) : nullptr;
-    if (second_items != nullptr) {
+    PyObject* const* first_items = metrics::sequence_items(first, first_kind, first_size);
+    PyObject* const* second_items = metrics::sequence_items(second, second_kind, second_size);
+    if (first_items != nullptr && second_items != nullptr) {
         // Lists or tuples of words: read in place, no token tuples.
         metrics::TokenIds ids(first_size + second_size);
-        ids.add_texts(first_items, first_size, result.first);
-        ids.add_texts(second_items, second_size, result.second);
-        result.count = ids.count();
-        return result;
+        if (ids.add_texts(first_items, first_size, out.first) &&
+            ids.add_texts(second_items, second_size, out.second)) {
+            out.count = ids.count();
+            return true;
+        }
+        out.first.clear();
+        out.second.clear();
     }
     const py::tuple first_tokens = metrics::builtin_tokens(first, first_kind);
     const py::tuple second_tokens = metrics::builtin_tokens(second, second_kind);
     metrics::TokenIds ids(static_cast<size_t>(PyTuple_GET_SIZE(first_tokens.ptr()) +
                                               PyTuple_GET_SIZE(second_tokens.ptr())));
-    if (!ids.add_all(first_tokens, result.first) || !ids.add_all(second_tokens, result.second)) {
+    if (!ids.add_all(first_tokens, out.first) || !ids.add_all(second_tokens, out.second)) {
         if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
         PyErr_Clear();
-        return std::nullopt;
+        return false;
     }
-    result.count = ids.count();
-    return result;
+    out.count = ids.count();
+    return true;
 }
 
 py::list int_list(const std::vector<int64_t>& values) {
@@ -167,9 +168,11 @@ py::list find_context_binding(py::handle context, py::handle target_words) {
     }
     // A stretch of one built-in kind never equals a sequence of another.
     if (context_kind != target_kind) return py::list();
-    const std::optional<CallIds> ids = pair_ids(context, context_kind, target_words, target_kind);
-    if (!ids) return find_context_python(context, target_words);
-    return int_list(find_context(ids->first_span(), ids->second_span()));
+    CallIds ids;
+    if (!pair_ids(context, context_kind, target_words, target_kind, ids)) {
+        return find_context_python(context, target_words);
+    }
+    return int_list(find_context(ids.first_span(), ids.second_span()));
 }
 
 double calc_kendalls_tau(py::handle hyp, py::handle ref) {
@@ -180,9 +183,11 @@ double calc_kendalls_tau(py::handle hyp, py::handle ref) {
     const bool builtin = hyp_kind != SentenceKind::kOther && ref_kind != SentenceKind::kOther &&
                          (ref_kind != SentenceKind::kText || hyp_kind == SentenceKind::kText);
     if (!builtin) return calc_kendalls_tau_python(hyp, ref);
-    const std::optional<CallIds> ids = pair_ids(hyp, hyp_kind, ref, ref_kind);
-    if (!ids) return calc_kendalls_tau_python(hyp, ref);
-    return kendalls_tau(align_words(ids->first_span(), ids->second_span(), ids->count, hyp_kind == ref_kind));
+    CallIds ids;
+    if (!pair_ids(hyp, hyp_kind, ref, ref_kind, ids)) return calc_kendalls_tau_python(hyp, ref);
+    Orders orders;
+    align_words(ids.first_span(), ids.second_span(), ids.count, hyp_kind == ref_kind, orders);
+    return kendalls_tau(orders.data(), orders.size());
 }
 
 }  // namespace
