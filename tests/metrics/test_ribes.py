@@ -225,3 +225,17 @@ def test_small_alphabet_sentences_match_reference():
         hyp = [rng.choice(alphabet) for _ in range(rng.randint(0, 9))]
         ref = [rng.choice(alphabet) for _ in range(rng.randint(0, 9))]
         assert ribes.calc_kendalls_tau(hyp, ref) == ref_impl.calc_kendalls_tau(hyp, ref), (hyp, ref)
+
+
+def test_longer_repetitive_sentences_match_reference():
+    # Long runs of few words: many words search long contexts.
+    import random
+
+    rng = random.Random(5)
+    for _ in range(150):
+        alphabet = rng.choice(["ab", "abc", "aab"])
+        hyp = [rng.choice(alphabet) for _ in range(rng.randint(10, 24))]
+        ref = hyp[rng.randint(0, 5):] + [rng.choice(alphabet) for _ in range(rng.randint(0, 6))]
+        if rng.random() < 0.5:
+            ref = ref[::-1]
+        assert ribes.calc_kendalls_tau(hyp, ref) == ref_impl.calc_kendalls_tau(hyp, ref), (hyp, ref)

@@ -14,6 +14,7 @@ size_t table_size_for(size_t entries) {
 
 size_t spread(uint64_t hash) { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> 29); }
 
+
 }  // namespace
 
 SentenceKind kind_of(py::handle sentence) {
@@ -51,7 +52,7 @@ void TokenIds::rehash() {
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
         if (slot.token == nullptr) continue;
-        size_t at = spread(static_cast<uint64_t>(slot.hash)) & mask;
+        size_t at = spread(slot.hash) & mask;
         while (slots_[at].token != nullptr) at = (at + 1) & mask;
         slots_[at] = slot;
     }
@@ -62,11 +63,12 @@ bool TokenIds::add_all(const py::tuple& tokens, IdBuffer& ids) {
     ids.reserve(ids.size() + static_cast<size_t>(size));
     for (Py_ssize_t i = 0; i < size; ++i) {
         PyObject* token = PyTuple_GET_ITEM(tokens.ptr(), i);
-        const Py_hash_t hash = PyObject_Hash(token);
-        if (hash == -1 && PyErr_Occurred()) return false;
+        const Py_hash_t full_hash = PyObject_Hash(token);
+        if (full_hash == -1 && PyErr_Occurred()) return false;
+        const auto hash = static_cast<uint32_t>(full_hash);
         if (2 * static_cast<size_t>(count_ + 1) > slots_.size()) rehash();
         const size_t mask = slots_.size() - 1;
-        size_t at = spread(static_cast<uint64_t>(hash)) & mask;
+        size_t at = spread(hash) & mask;
         int32_t id = -1;
         while (slots_[at].token != nullptr) {
             const Slot& slot = slots_[at];
@@ -99,7 +101,14 @@ bool same_text(PyObject* left, PyObject* right) {
     if (size != PyUnicode_GET_LENGTH(right)) return false;
     const int kind = PyUnicode_KIND(left);
     if (kind != PyUnicode_KIND(right)) return false;
-    return std::memcmp(PyUnicode_DATA(left), PyUnicode_DATA(right), static_cast<size_t>(size) * kind) == 0;
+    const auto* left_units = static_cast<const unsigned char*>(PyUnicode_DATA(left));
+    const auto* right_units = static_cast<const unsigned char*>(PyUnicode_DATA(right));
+    const size_t bytes = static_cast<size_t>(size) * static_cast<size_t>(kind);
+    // Words are short: a plain loop beats a library call.
+    for (size_t i = 0; i < bytes; ++i) {
+        if (left_units[i] != right_units[i]) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -110,11 +119,12 @@ bool TokenIds::add_texts(PyObject* const* items, size_t size, IdBuffer& ids) {
         PyObject* token = items[i];
         if (!PyUnicode_CheckExact(token)) return false;
         // A text keeps its hash once computed; computing it cannot fail.
-        Py_hash_t hash = reinterpret_cast<PyASCIIObject*>(token)->hash;
-        if (hash == -1) hash = PyObject_Hash(token);
+        Py_hash_t full_hash = reinterpret_cast<PyASCIIObject*>(token)->hash;
+        if (full_hash == -1) full_hash = PyObject_Hash(token);
+        const auto hash = static_cast<uint32_t>(full_hash);
         if (2 * static_cast<size_t>(count_ + 1) > slots_.size()) rehash();
         const size_t mask = slots_.size() - 1;
-        size_t at = spread(static_cast<uint64_t>(hash)) & mask;
+        size_t at = spread(hash) & mask;
         while (slots_[at].token != nullptr &&
                (slots_[at].hash != hash || !same_text(slots_[at].token, token))) {
             at = (at + 1) & mask;

@@ -59,7 +59,7 @@ public:
 private:
     struct Slot {
         PyObject* token;  // borrowed; null when free
-        Py_hash_t hash;
+        uint32_t hash;    // low bits of the token's hash, a first filter
         int32_t id;
     };
     void rehash();

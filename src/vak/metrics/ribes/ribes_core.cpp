@@ -47,6 +47,142 @@ std::vector<int64_t> find_context(IdSpan context, IdSpan target) {
     return indices;
 }
 
+namespace {
+
+// The outcome for one word at one length, from the occurrences of its right
+// and left contexts: its reference position, or kUnaligned when neither side
+// can succeed at this or any longer length, or kSearching.
+//
+// A side whose context can no longer succeed stays so at every longer
+// length: a right context absent from the reference is the prefix of every
+// longer one, and once it reaches the end of the hypothesis it no longer
+// changes; a left context absent from the reference ends every longer one,
+// and once empty it stays empty (and never aligns). Ending the search when
+// both sides are spent gives the same alignment as searching on, and covers
+// giving up when neither context occurs in the reference.
+int32_t decide(const Occurrences& right, const Occurrences& left, size_t i, size_t length, size_t hyp_size) {
+    if (right.in_hyp == 1 && right.in_ref == 1) return right.ref_first;
+    if (left.in_hyp == 1 && left.in_ref == 1) return left.ref_first + static_cast<int32_t>(length) - 1;
+    const bool right_spent = right.in_ref == 0 || i + length >= hyp_size;
+    const bool left_spent = left.in_ref == 0 || i + 1 < length;
+    return right_spent && left_spent ? kUnaligned : kSearching;
+}
+
+// Positions of each token id in one sentence, ascending: first[id] and
+// next[position], -1 ending a list.
+struct PositionLists {
+    metrics::InlineBuffer<int32_t, 256> first;
+    metrics::InlineBuffer<int32_t, 256> next;
+
+    PositionLists(IdSpan sentence, int32_t id_count)
+        : first(static_cast<size_t>(id_count), -1), next(sentence.size, -1) {
+        for (size_t p = sentence.size; p-- > 0;) {
+            next[p] = first[sentence.ids[p]];
+            first[sentence.ids[p]] = static_cast<int32_t>(p);
+        }
+    }
+};
+
+// Searches word by word, comparing each context only where the word itself
+// occurs: cheap while words repeat a few times. Resolves words in order and
+// returns false, leaving the rest searching, once it has spent `budget`
+// steps.
+class OccurrenceSearch {
+public:
+    OccurrenceSearch(IdSpan hyp, IdSpan ref, int32_t id_count)
+        : hyp_(hyp), ref_(ref), in_hyp_(hyp, id_count), in_ref_(ref, id_count) {}
+
+    bool run(metrics::InlineBuffer<int32_t, 256>& aligned, int64_t budget) {
+        budget_ = budget;
+        const size_t hyp_size = hyp_.size;
+        const Occurrences empty_context{static_cast<int32_t>(hyp_size), static_cast<int32_t>(ref_.size), 0};
+        for (size_t i = 0; i < hyp_size; ++i) {
+            if (aligned[i] != kSearching) continue;
+            int32_t outcome = kSearching;
+            for (size_t length = 2; length < hyp_size && outcome == kSearching; ++length) {
+                const Occurrences right = occurrences(i, std::min(length, hyp_size - i), 0);
+                const Occurrences left =
+                    i + 1 >= length ? occurrences(i + 1 - length, length, length - 1) : empty_context;
+                if (budget_ < 0) return false;
+                outcome = decide(right, left, i, length, hyp_size);
+            }
+            aligned[i] = outcome == kSearching ? kUnaligned : outcome;
+        }
+        return true;
+    }
+
+private:
+    // Occurrences, counted up to 2 (all that deciding needs), of the
+    // context hyp[start, start + size), which holds its word at offset
+    // `anchor`.
+    Occurrences occurrences(size_t start, size_t size, size_t anchor) {
+        const int32_t word = hyp_.ids[start + anchor];
+        Occurrences found{0, 0, -1};
+        found.in_hyp = count_in(hyp_, in_hyp_, word, start, size, anchor, nullptr);
+        found.in_ref = count_in(ref_, in_ref_, word, start, size, anchor, &found.ref_first);
+        return found;
+    }
+
+    int32_t count_in(IdSpan target, const PositionLists& lists, int32_t word, size_t start, size_t size,
+                     size_t anchor, int32_t* first_start) {
+        const int32_t* context = hyp_.ids + start;
+        int32_t count = 0;
+        for (int32_t position = lists.first[static_cast<size_t>(word)]; position >= 0 && count < 2;
+             position = lists.next[static_cast<size_t>(position)]) {
+            --budget_;
+            const auto at = static_cast<size_t>(position);
+            if (at < anchor || at - anchor + size > target.size) continue;
+            const int32_t* stretch = target.ids + (at - anchor);
+            budget_ -= static_cast<int64_t>(size);
+            if (!std::equal(context, context + size, stretch)) continue;
+            if (count++ == 0 && first_start != nullptr) *first_start = static_cast<int32_t>(at - anchor);
+        }
+        return count;
+    }
+
+    IdSpan hyp_;
+    IdSpan ref_;
+    PositionLists in_hyp_;
+    PositionLists in_ref_;
+    int64_t budget_ = 0;
+};
+
+// Searches length by length: one pass over all windows of a length counts
+// every context of that length at once, so even a hypothesis of one
+// repeated word costs O(size(hyp) * (size(hyp) + size(ref))).
+void search_by_windows(IdSpan hyp, IdSpan ref, int32_t id_count, const OccurrenceTable& tokens,
+                       metrics::InlineBuffer<int32_t, 256>& aligned) {
+    const size_t hyp_size = hyp.size;
+    metrics::WindowClasses windows(hyp.ids, hyp_size, ref.ids, ref.size, id_count);
+    OccurrenceTable counts;
+    // cut_short[i]: occurrences of hyp[i:], the right context of word i at
+    // every length that runs past the end; recorded at length size - i,
+    // before any length that needs it.
+    metrics::InlineBuffer<Occurrences, 256> cut_short(hyp_size, kNone);
+    cut_short[hyp_size - 1] = tokens[hyp.ids[hyp_size - 1]];
+    const Occurrences empty_context{static_cast<int32_t>(hyp_size), static_cast<int32_t>(ref.size), 0};
+    bool searching = true;
+    for (size_t length = 2; length < hyp_size && searching; ++length) {
+        windows.grow();
+        count_windows(windows, counts);
+        const size_t tail = hyp_size - length;
+        cut_short[tail] = counts[windows.first_class(tail)];
+        searching = false;
+        for (size_t i = 0; i < hyp_size; ++i) {
+            if (aligned[i] != kSearching) continue;
+            const Occurrences& right = i + length <= hyp_size ? counts[windows.first_class(i)] : cut_short[i];
+            const Occurrences& left = i + 1 >= length ? counts[windows.first_class(i + 1 - length)] : empty_context;
+            aligned[i] = decide(right, left, i, length, hyp_size);
+            searching = searching || aligned[i] == kSearching;
+        }
+    }
+    for (int32_t& position : aligned) {
+        if (position == kSearching) position = kUnaligned;
+    }
+}
+
+}  // namespace
+
 void align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_comparable, Orders& orders) {
     const size_t hyp_size = hyp.size;
     // Length 1: every window is one token, its class the token's id.
@@ -74,50 +210,13 @@ void align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_compara
     }
 
     if (searching) {
-        metrics::WindowClasses windows(hyp.ids, hyp_size, ref.ids, ref.size, id_count);
-        OccurrenceTable counts;
-        // cut_short[i]: occurrences of hyp[i:], the right context of word i
-        // at every length that runs past the end; recorded at length
-        // size - i, before any length that needs it.
-        metrics::InlineBuffer<Occurrences, 256> cut_short(hyp_size, kNone);
-        cut_short[hyp_size - 1] = tokens[hyp.ids[hyp_size - 1]];
-        const Occurrences empty_context{static_cast<int32_t>(hyp_size), static_cast<int32_t>(ref.size), 0};
-        for (size_t length = 2; length < hyp_size && searching; ++length) {
-            windows.grow();
-            count_windows(windows, counts);
-            const size_t tail = hyp_size - length;
-            cut_short[tail] = counts[windows.first_class(tail)];
-            searching = false;
-            for (size_t i = 0; i < hyp_size; ++i) {
-                if (aligned[i] != kSearching) continue;
-                const Occurrences& right = i + length <= hyp_size ? counts[windows.first_class(i)] : cut_short[i];
-                const Occurrences& left =
-                    i + 1 >= length ? counts[windows.first_class(i + 1 - length)] : empty_context;
-                if (right.in_hyp == 1 && right.in_ref == 1) {
-                    aligned[i] = right.ref_first;
-                    continue;
-                }
-                if (left.in_hyp == 1 && left.in_ref == 1) {
-                    aligned[i] = left.ref_first + static_cast<int32_t>(length) - 1;
-                    continue;
-                }
-                // A side whose context can no longer succeed stays so at every
-                // longer length: a right context absent from the reference
-                // is the prefix of every longer one, and once it reaches the
-                // end it no longer changes; a left context absent from the
-                // reference ends every longer one, and once empty it stays
-                // empty (and never aligns). A word with both sides spent
-                // stays unaligned, which also covers giving up when neither
-                // context occurs in the reference.
-                const bool right_spent = right.in_ref == 0 || i + length >= hyp_size;
-                const bool left_spent = left.in_ref == 0 || i + 1 < length;
-                if (right_spent && left_spent) {
-                    aligned[i] = kUnaligned;
-                } else {
-                    searching = true;
-                }
-            }
-        }
+        // Searching around each word's occurrences suits ordinary sentences;
+        // when that grows costlier than a few passes over all windows (many
+        // repeats of a word), the length-by-length search takes over the
+        // words still open. Both give the same alignment.
+        OccurrenceSearch around_words(hyp, ref, id_count);
+        const auto budget = static_cast<int64_t>(8 * (hyp_size + ref.size) + 64);
+        if (!around_words.run(aligned, budget)) search_by_windows(hyp, ref, id_count, tokens, aligned);
     }
 
     orders.clear();
@@ -130,10 +229,14 @@ double kendalls_tau(const int32_t* orders, size_t size) {
     const size_t n = size;
     if (n == 0) return 0.0;
     if (n == 1) return 1.0;
+    // Each entry ascends from every earlier entry with a smaller position:
+    // a Fenwick tree over positions counts those in O(n log positions).
+    const int32_t top = *std::max_element(orders, orders + n) + 1;
+    metrics::InlineBuffer<int32_t, 256> earlier(static_cast<size_t>(top) + 1, 0);
     int64_t ascending = 0;
-    for (size_t a = 0; a + 1 < n; ++a) {
-        const int32_t earlier = orders[a];
-        for (size_t b = a + 1; b < n; ++b) ascending += earlier < orders[b];
+    for (size_t b = 0; b < n; ++b) {
+        for (int32_t at = orders[b]; at > 0; at -= at & -at) ascending += earlier[static_cast<size_t>(at)];
+        for (int32_t at = orders[b] + 1; at <= top; at += at & -at) ++earlier[static_cast<size_t>(at)];
     }
     const double pairs = static_cast<double>(static_cast<int64_t>(n) * static_cast<int64_t>(n - 1)) / 2.0;
     return static_cast<double>(ascending) / pairs;
