@@ -68,85 +68,6 @@ int32_t decide(const Occurrences& right, const Occurrences& left, size_t i, size
     return right_spent && left_spent ? kUnaligned : kSearching;
 }
 
-// Positions of each token id in one sentence, ascending: first[id] and
-// next[position], -1 ending a list.
-struct PositionLists {
-    metrics::InlineBuffer<int32_t, 256> first;
-    metrics::InlineBuffer<int32_t, 256> next;
-
-    PositionLists(IdSpan sentence, int32_t id_count)
-        : first(static_cast<size_t>(id_count), -1), next(sentence.size, -1) {
-        for (size_t p = sentence.size; p-- > 0;) {
-            next[p] = first[sentence.ids[p]];
-            first[sentence.ids[p]] = static_cast<int32_t>(p);
-        }
-    }
-};
-
-// Searches word by word, comparing each context only where the word itself
-// occurs: cheap while words repeat a few times. Resolves words in order and
-// returns false, leaving the rest searching, once it has spent `budget`
-// steps.
-class OccurrenceSearch {
-public:
-    OccurrenceSearch(IdSpan hyp, IdSpan ref, int32_t id_count)
-        : hyp_(hyp), ref_(ref), in_hyp_(hyp, id_count), in_ref_(ref, id_count) {}
-
-    bool run(metrics::InlineBuffer<int32_t, 256>& aligned, int64_t budget) {
-        budget_ = budget;
-        const size_t hyp_size = hyp_.size;
-        const Occurrences empty_context{static_cast<int32_t>(hyp_size), static_cast<int32_t>(ref_.size), 0};
-        for (size_t i = 0; i < hyp_size; ++i) {
-            if (aligned[i] != kSearching) continue;
-            int32_t outcome = kSearching;
-            for (size_t length = 2; length < hyp_size && outcome == kSearching; ++length) {
-                const Occurrences right = occurrences(i, std::min(length, hyp_size - i), 0);
-                const Occurrences left =
-                    i + 1 >= length ? occurrences(i + 1 - length, length, length - 1) : empty_context;
-                if (budget_ < 0) return false;
-                outcome = decide(right, left, i, length, hyp_size);
-            }
-            aligned[i] = outcome == kSearching ? kUnaligned : outcome;
-        }
-        return true;
-    }
-
-private:
-    // Occurrences, counted up to 2 (all that deciding needs), of the
-    // context hyp[start, start + size), which holds its word at offset
-    // `anchor`.
-    Occurrences occurrences(size_t start, size_t size, size_t anchor) {
-        const int32_t word = hyp_.ids[start + anchor];
-        Occurrences found{0, 0, -1};
-        found.in_hyp = count_in(hyp_, in_hyp_, word, start, size, anchor, nullptr);
-        found.in_ref = count_in(ref_, in_ref_, word, start, size, anchor, &found.ref_first);
-        return found;
-    }
-
-    int32_t count_in(IdSpan target, const PositionLists& lists, int32_t word, size_t start, size_t size,
-                     size_t anchor, int32_t* first_start) {
-        const int32_t* context = hyp_.ids + start;
-        int32_t count = 0;
-        for (int32_t position = lists.first[static_cast<size_t>(word)]; position >= 0 && count < 2;
-             position = lists.next[static_cast<size_t>(position)]) {
-            --budget_;
-            const auto at = static_cast<size_t>(position);
-            if (at < anchor || at - anchor + size > target.size) continue;
-            const int32_t* stretch = target.ids + (at - anchor);
-            budget_ -= static_cast<int64_t>(size);
-            if (!std::equal(context, context + size, stretch)) continue;
-            if (count++ == 0 && first_start != nullptr) *first_start = static_cast<int32_t>(at - anchor);
-        }
-        return count;
-    }
-
-    IdSpan hyp_;
-    IdSpan ref_;
-    PositionLists in_hyp_;
-    PositionLists in_ref_;
-    int64_t budget_ = 0;
-};
-
 // Searches length by length: one pass over all windows of a length counts
 // every context of that length at once, so even a hypothesis of one
 // repeated word costs O(size(hyp) * (size(hyp) + size(ref))).
@@ -209,15 +130,7 @@ void align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_compara
         }
     }
 
-    if (searching) {
-        // Searching around each word's occurrences suits ordinary sentences;
-        // when that grows costlier than a few passes over all windows (many
-        // repeats of a word), the length-by-length search takes over the
-        // words still open. Both give the same alignment.
-        OccurrenceSearch around_words(hyp, ref, id_count);
-        const auto budget = static_cast<int64_t>(8 * (hyp_size + ref.size) + 64);
-        if (!around_words.run(aligned, budget)) search_by_windows(hyp, ref, id_count, tokens, aligned);
-    }
+    if (searching) search_by_windows(hyp, ref, id_count, tokens, aligned);
 
     orders.clear();
     for (int32_t position : aligned) {
