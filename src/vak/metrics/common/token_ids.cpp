@@ -1,5 +1,6 @@
 #include "vak/metrics/common/token_ids.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vak::metrics {
@@ -115,7 +116,12 @@ bool same_text(PyObject* left, PyObject* right) {
 
 bool TokenIds::add_texts(PyObject* const* items, size_t size, IdBuffer& ids) {
     ids.reserve(ids.size() + size);
+    // Tokens lie scattered over the heap: asking for a few ahead lets their
+    // cache misses overlap.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < std::min(size, kAhead); ++i) __builtin_prefetch(items[i]);
     for (size_t i = 0; i < size; ++i) {
+        if (i + kAhead < size) __builtin_prefetch(items[i + kAhead]);
         PyObject* token = items[i];
         if (!PyUnicode_CheckExact(token)) return false;
         // A text keeps its hash once computed; computing it cannot fail.
