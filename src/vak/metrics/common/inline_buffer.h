@@ -37,6 +37,8 @@ public:
         if (size > capacity_) reallocate(size, true);
     }
     void clear() { size_ = 0; }
+    // Keeps the first `size` elements (size <= size()).
+    void resize_down(size_t size) { size_ = size; }
 
     T* data() { return data_; }
     const T* data() const { return data_; }

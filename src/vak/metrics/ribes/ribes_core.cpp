@@ -82,24 +82,27 @@ void search_by_windows(IdSpan hyp, IdSpan ref, int32_t id_count, const Occurrenc
     metrics::InlineBuffer<Occurrences, 256> cut_short(hyp_size, kNone);
     cut_short[hyp_size - 1] = tokens[hyp.ids[hyp_size - 1]];
     const Occurrences empty_context{static_cast<int32_t>(hyp_size), static_cast<int32_t>(ref.size), 0};
-    bool searching = true;
-    for (size_t length = 2; length < hyp_size && searching; ++length) {
+    // The words still searching, in hypothesis order.
+    metrics::InlineBuffer<int32_t, 256> open;
+    for (size_t i = 0; i < hyp_size; ++i) {
+        if (aligned[i] == kSearching) open.push_back(static_cast<int32_t>(i));
+    }
+    for (size_t length = 2; length < hyp_size && !open.empty(); ++length) {
         windows.grow();
         count_windows(windows, counts);
         const size_t tail = hyp_size - length;
         cut_short[tail] = counts[windows.first_class(tail)];
-        searching = false;
-        for (size_t i = 0; i < hyp_size; ++i) {
-            if (aligned[i] != kSearching) continue;
+        size_t still_open = 0;
+        for (const int32_t word : open) {
+            const auto i = static_cast<size_t>(word);
             const Occurrences& right = i + length <= hyp_size ? counts[windows.first_class(i)] : cut_short[i];
             const Occurrences& left = i + 1 >= length ? counts[windows.first_class(i + 1 - length)] : empty_context;
             aligned[i] = decide(right, left, i, length, hyp_size);
-            searching = searching || aligned[i] == kSearching;
+            if (aligned[i] == kSearching) open[still_open++] = word;
         }
+        open.resize_down(still_open);
     }
-    for (int32_t& position : aligned) {
-        if (position == kSearching) position = kUnaligned;
-    }
+    for (const int32_t word : open) aligned[static_cast<size_t>(word)] = kUnaligned;
 }
 
 }  // namespace
@@ -122,12 +125,10 @@ void align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_compara
     bool searching = false;
     for (size_t i = 0; i < hyp_size; ++i) {
         const Occurrences& word = tokens[hyp.ids[i]];
-        if (word.in_hyp == 1 && word.in_ref == 1) {
-            aligned[i] = word.ref_first;
-        } else if (search && word.in_ref > 0) {
-            aligned[i] = kSearching;
-            searching = true;
-        }
+        const bool unique = word.in_hyp == 1 && word.in_ref == 1;
+        const bool open = !unique && search && word.in_ref > 0;
+        aligned[i] = unique ? word.ref_first : (open ? kSearching : kUnaligned);
+        searching |= open;
     }
 
     if (searching) search_by_windows(hyp, ref, id_count, tokens, aligned);
