@@ -24,8 +24,8 @@ namespace {
 
 using metrics::SentenceKind;
 
-// collections.defaultdict and int, bound at load; never released (the module
-// lives as long as the process).
+// collections.defaultdict, bound at load and never changed or released (the
+// module lives as long as the process).
 PyObject* g_defaultdict = nullptr;
 
 // An integer argument as the interpreter's range() takes it; values beyond
@@ -174,7 +174,7 @@ double eval_bleu_binding(py::handle ref, py::handle hyp, py::handle order_value,
 
 }  // namespace vak::bleu
 
-PYBIND11_MODULE(bleu, m, py::mod_gil_not_used()) {
+PYBIND11_MODULE(bleu, m) {
     using namespace vak::bleu;
     m.doc() = "Sentence-level BLEU of a hypothesis against one reference (reference first)";
 

@@ -194,7 +194,7 @@ double calc_kendalls_tau(py::handle hyp, py::handle ref) {
 
 }  // namespace vak::ribes
 
-PYBIND11_MODULE(ribes, m, py::mod_gil_not_used()) {
+PYBIND11_MODULE(ribes, m) {
     using namespace vak::ribes;
     m.doc() = "The word-order score of RIBES (hypothesis first)";
     m.attr("combinations") = py::module_::import("itertools").attr("combinations");
