@@ -23,10 +23,9 @@ ClippedMatches clipped_at(const metrics::WindowClasses& windows, ClassCounts& co
     // its n-gram, which sums min(hyp count, ref count) over distinct n-grams.
     for (size_t p = 0; p < windows.second_windows(); ++p) {
         int32_t& left = counts[windows.second_class(p)];
-        if (left > 0) {
-            --left;
-            ++matches.correct;
-        }
+        const int32_t taken = left > 0 ? 1 : 0;
+        left -= taken;
+        matches.correct += taken;
     }
     return matches;
 }

@@ -135,8 +135,13 @@ bool TokenIds::add_texts(PyObject* const* items, size_t size, IdBuffer& ids) {
                (slots_[at].hash != hash || !same_text(slots_[at].token, token))) {
             at = (at + 1) & mask;
         }
-        if (slots_[at].token == nullptr) slots_[at] = Slot{token, hash, count_++};
-        ids.push_back(slots_[at].id);
+        Slot& slot = slots_[at];
+        const bool fresh = slot.token == nullptr;
+        slot.id = fresh ? count_ : slot.id;
+        slot.token = fresh ? token : slot.token;
+        slot.hash = hash;
+        count_ += static_cast<int32_t>(fresh);
+        ids.push_back(slot.id);
     }
     return true;
 }

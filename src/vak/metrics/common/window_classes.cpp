@@ -45,7 +45,13 @@ void WindowClasses::extend_windows(int32_t* classes, const int32_t* ids, size_t 
         size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
         while (table_[at].stamp == stamp_ && table_[at].key != key) at = (at + 1) & mask;
         Slot& slot = table_[at];
-        if (slot.stamp != stamp_) slot = Slot{key, class_count_++, stamp_};
+        // Whether the pair is new is data, not a pattern the branch
+        // predictor could learn: select instead of branching.
+        const bool fresh = slot.stamp != stamp_;
+        slot.value = fresh ? class_count_ : slot.value;
+        slot.key = key;
+        slot.stamp = stamp_;
+        class_count_ += static_cast<int32_t>(fresh);
         classes[p] = slot.value;
     }
 }

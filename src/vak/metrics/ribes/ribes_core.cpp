@@ -28,7 +28,8 @@ void count_windows(const metrics::WindowClasses& windows, OccurrenceTable& count
     for (size_t p = 0; p < windows.first_windows(); ++p) ++counts[windows.first_class(p)].in_hyp;
     for (size_t p = 0; p < windows.second_windows(); ++p) {
         Occurrences& found = counts[windows.second_class(p)];
-        if (found.in_ref++ == 0) found.ref_first = static_cast<int32_t>(p);
+        found.ref_first = found.in_ref == 0 ? static_cast<int32_t>(p) : found.ref_first;
+        ++found.in_ref;
     }
 }
 
@@ -114,7 +115,8 @@ void align_words(IdSpan hyp, IdSpan ref, int32_t id_count, bool contexts_compara
     for (size_t i = 0; i < hyp_size; ++i) ++tokens[hyp.ids[i]].in_hyp;
     for (size_t p = 0; p < ref.size; ++p) {
         Occurrences& found = tokens[ref.ids[p]];
-        if (found.in_ref++ == 0) found.ref_first = static_cast<int32_t>(p);
+        found.ref_first = found.in_ref == 0 ? static_cast<int32_t>(p) : found.ref_first;
+        ++found.in_ref;
     }
 
     // Contexts are searched only where one can succeed: with at least three
