@@ -1,5 +1,7 @@
 import collections
 import math
+import os
+import sys
 import threading
 
 import pytest
@@ -292,3 +294,18 @@ def test_small_alphabet_sentences_match_reference():
         hyp = [rng.choice("abc") for _ in range(rng.randint(0, 9))]
         for order, smooth in ((1, False), (3, True), (4, False), (4, True)):
             assert bleu.eval_bleu(ref, hyp, order, smooth) == ref_impl.eval_bleu(ref, hyp, order, smooth), (ref, hyp)
+
+
+@pytest.mark.parametrize("streams", ["None", "io.StringIO()"])
+def test_import_without_standard_streams(run_python, streams):
+    code = (
+        "import io, sys\n"
+        f"sys.stdin = sys.stdout = sys.stderr = {streams}\n"
+        "from vak.metrics import bleu, ribes\n"
+        "score = bleu.eval_bleu('a b c d e'.split(), 'a b c d'.split())\n"
+        "tau = ribes.calc_kendalls_tau(list('abcd'), list('bacd'))\n"
+        "sys.__stdout__.write(repr((score, tau)))\n"
+    )
+    result = run_python(code, env={"PYTHONPATH": os.pathsep.join(sys.path)})
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == repr((0.7788007830714049, 5 / 6))
