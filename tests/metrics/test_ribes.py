@@ -239,3 +239,20 @@ def test_longer_repetitive_sentences_match_reference():
         if rng.random() < 0.5:
             ref = ref[::-1]
         assert ribes.calc_kendalls_tau(hyp, ref) == ref_impl.calc_kendalls_tau(hyp, ref), (hyp, ref)
+
+
+@pytest.mark.parametrize("size", [40, 97, 300])
+def test_long_sentences_of_distinct_words(size):
+    # Every word unique: the score counts ascending pairs over all of them.
+    import random
+
+    rng = random.Random(size)
+    ref = list(range(size))
+    hyp = ref[:]
+    for _ in range(size // 5):
+        at = rng.randrange(size - 1)
+        hyp[at], hyp[at + 1] = hyp[at + 1], hyp[at]
+    hyp = hyp[size // 3:] + hyp[:size // 3]
+    assert ribes.calc_kendalls_tau(hyp, ref) == ref_impl.calc_kendalls_tau(hyp, ref)
+    assert ribes.calc_kendalls_tau(ref, ref) == 1.0
+    assert ribes.calc_kendalls_tau(ref[::-1], ref) == 0.0

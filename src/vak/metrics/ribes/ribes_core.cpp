@@ -145,11 +145,23 @@ double kendalls_tau(const int32_t* orders, size_t size) {
     const size_t n = size;
     if (n == 0) return 0.0;
     if (n == 1) return 1.0;
+    int64_t ascending = 0;
+    if (n <= 96) {
+        // Few entries: comparing every pair is a short loop the compiler
+        // vectorises.
+        for (size_t a = 0; a + 1 < n; ++a) {
+            const int32_t earlier = orders[a];
+            int32_t above = 0;
+            for (size_t b = a + 1; b < n; ++b) above += earlier < orders[b] ? 1 : 0;
+            ascending += above;
+        }
+        const double pairs = static_cast<double>(static_cast<int64_t>(n) * static_cast<int64_t>(n - 1)) / 2.0;
+        return static_cast<double>(ascending) / pairs;
+    }
     // Each entry ascends from every earlier entry with a smaller position:
     // a Fenwick tree over positions counts those in O(n log positions).
     const int32_t top = *std::max_element(orders, orders + n) + 1;
     metrics::InlineBuffer<int32_t, 256> earlier(static_cast<size_t>(top) + 1, 0);
-    int64_t ascending = 0;
     for (size_t b = 0; b < n; ++b) {
         for (int32_t at = orders[b]; at > 0; at -= at & -at) ascending += earlier[static_cast<size_t>(at)];
         for (int32_t at = orders[b] + 1; at <= top; at += at & -at) ++earlier[static_cast<size_t>(at)];
