@@ -2,10 +2,14 @@
 // node (item 0 its label, items 1 onwards its children); anything else is a
 // leaf labelled by itself.
 //
-// Both walk the tree with their own stack; each level of nesting takes one
-// level of the interpreter's recursion limit, as a call of an inner
-// function per node would, so a tree nested too deeply (or a list that
-// contains itself) ends in RecursionError.
+// Both walk the tree with their own stack. In countElements each level of
+// nesting takes one level of the interpreter's recursion limit, as a call of
+// an inner function per node would, so a tree nested too deeply (or a list
+// that contains itself) ends in RecursionError. indexTree reads any depth
+// (the tree edit distance indexes its trees with it before its own
+// recursion, whose levels do count); a list that contains itself ends in
+// RecursionError there too.
+#include <unordered_set>
 #include <vector>
 
 #include "vak/data_structs/trees/recursion_guard.h"
@@ -40,8 +44,8 @@ PyObject* index_tree(PyObject* tree) {
         Py_XDECREF(ranges);
         return nullptr;
     }
-    RecursionLevels levels;
     std::vector<IndexFrame> stack;
+    std::unordered_set<PyObject*> open_lists;  // the lists on the stack
     bool ok = true;
     // Passes a child's left range (-1: none, for an empty list) to its parent.
     auto report = [&stack](std::int64_t left_range) {
@@ -58,19 +62,18 @@ PyObject* index_tree(PyObject* tree) {
             bool pushed = false;
             const std::int64_t index = PyList_GET_SIZE(labels);
             if (!PyList_Check(node)) {
-                ok = levels.available() && append_entry(labels, ranges, node, index);
+                ok = append_entry(labels, ranges, node, index);
                 left_range = index;
             } else if (PyList_GET_SIZE(node) == 0) {
-                ok = levels.available();
             } else if (PyList_GET_SIZE(node) == 1) {
-                ok = levels.available() && append_entry(labels, ranges, PyList_GET_ITEM(node, 0), index);
+                ok = append_entry(labels, ranges, PyList_GET_ITEM(node, 0), index);
                 left_range = index;
+            } else if (!open_lists.insert(node).second) {
+                PyErr_Format(PyExc_RecursionError, "maximum recursion depth exceeded%s", kRecursionWhere);
+                ok = false;
             } else {
-                ok = levels.enter();
-                if (ok) {
-                    stack.push_back({node, 1, -1});
-                    pushed = true;
-                }
+                stack.push_back({node, 1, -1});
+                pushed = true;
             }
             if (!pushed) Py_DECREF(node);
             node = nullptr;
@@ -96,8 +99,8 @@ PyObject* index_tree(PyObject* tree) {
         ok = append_entry(labels, ranges, PyList_GET_SIZE(list) > 0 ? PyList_GET_ITEM(list, 0) : Py_None,
                           left_range);
         stack.pop_back();
+        open_lists.erase(list);
         Py_DECREF(list);
-        levels.leave();
         if (!ok || stack.empty()) break;
         report(left_range);
     }

@@ -227,10 +227,27 @@ bool index_into(PyObject* tree, IndexedTree& out) {
     return true;
 }
 
-template <class Key>
-std::int64_t search(const IndexedTree& first, const IndexedTree& second, SearchHost& host) {
-    TreeEditSearch<Key, SearchHost> engine(first.left, second.left, host);
+// Dense memo blocks while their total stays moderate (they are allocated
+// only for the pairs of key roots the recursion reaches), else a hash map.
+constexpr std::uint64_t kDenseCellsLimit = std::uint64_t{1} << 24;
+
+template <class Memo>
+std::int64_t search(const IndexedTree& first, const IndexedTree& second, Memo& memo, SearchHost& host) {
+    TreeEditSearch<Memo, SearchHost> engine(first.left, second.left, memo, host);
     return engine.run();
+}
+
+std::int64_t search(const IndexedTree& first, const IndexedTree& second, SearchHost& host) {
+    if (DenseMemo::cells_bound(first.left, second.left) <= kDenseCellsLimit) {
+        DenseMemo memo(first.left, second.left);
+        return search(first, second, memo, host);
+    }
+    if (SmallForestPair::fits(first.left.size(), second.left.size())) {
+        HashedMemo<SmallForestPair> memo;
+        return search(first, second, memo, host);
+    }
+    HashedMemo<LargeForestPair> memo;
+    return search(first, second, memo, host);
 }
 
 }  // namespace
@@ -261,9 +278,7 @@ PyObject* calc_tree_edit_distance(PyObject* tree1, PyObject* tree2) {
         }
         SearchHost host(first, second);
         try {
-            distance = SmallForestPair::fits(first.left.size(), second.left.size())
-                           ? search<SmallForestPair>(first, second, host)
-                           : search<LargeForestPair>(first, second, host);
+            distance = search(first, second, host);
         } catch (const std::bad_alloc&) {
             PyErr_NoMemory();
             distance = -1;

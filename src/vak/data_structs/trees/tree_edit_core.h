@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vak::trees {
@@ -62,9 +63,16 @@ struct LargeForestPair {
 // Open-addressing map from forest pairs to distances; never shrinks.
 // Slots hold the value + 1 so that 0 marks an empty slot.
 template <class Key>
-class ForestMemo {
+class HashedMemo {
 public:
-    ForestMemo() { resize(1024); }
+    HashedMemo() { resize(1024); }
+
+    std::int64_t find(std::int32_t l1, std::int32_t r1, std::int32_t l2, std::int32_t r2) const {
+        return find(Key::of(l1, r1, l2, r2));
+    }
+    void insert(std::int32_t l1, std::int32_t r1, std::int32_t l2, std::int32_t r2, std::int64_t value) {
+        insert(Key::of(l1, r1, l2, r2), value);
+    }
 
     // The stored distance, or -1.
     std::int64_t find(const Key& key) const {
@@ -117,11 +125,81 @@ private:
     unsigned shift_ = 64;
 };
 
-template <class Key, class Host>
+// Memo in dense blocks, one per pair of leftmost leaves (l1, l2), allocated
+// when the pair is first stored. Every forest l..r the recursion meets ends
+// at most at the topmost node whose leftmost leaf is l (its "key root"), so
+// block (l1, l2) has a cell for every r1 in l1..top1(l1) and r2 in
+// l2..top2(l2). Neighbouring evaluations (insert, delete) land on
+// neighbouring cells. Cells hold the value + 1, 0 when absent.
+class DenseMemo {
+public:
+    // Cells of all blocks together, an upper bound of what the memo can take.
+    static std::uint64_t cells_bound(const std::vector<std::int32_t>& left1, const std::vector<std::int32_t>& left2) {
+        return extent(left1) * extent(left2);
+    }
+
+    DenseMemo(const std::vector<std::int32_t>& left1, const std::vector<std::int32_t>& left2)
+        : side1_(left1), side2_(left2), blocks_(side1_.roots * side2_.roots) {}
+
+    std::int64_t find(std::int32_t l1, std::int32_t r1, std::int32_t l2, std::int32_t r2) const {
+        const std::int32_t* block = blocks_[side1_.index[l1] * side2_.roots + side2_.index[l2]].get();
+        if (block == nullptr) return -1;
+        return static_cast<std::int64_t>(block[cell(l1, r1, l2, r2)]) - 1;
+    }
+
+    void insert(std::int32_t l1, std::int32_t r1, std::int32_t l2, std::int32_t r2, std::int64_t value) {
+        auto& block = blocks_[side1_.index[l1] * side2_.roots + side2_.index[l2]];
+        if (block == nullptr) {
+            const std::size_t cells = static_cast<std::size_t>(side1_.top[l1] - l1 + 1) *
+                                      static_cast<std::size_t>(side2_.top[l2] - l2 + 1);
+            block.reset(new std::int32_t[cells]());
+        }
+        block[cell(l1, r1, l2, r2)] = static_cast<std::int32_t>(value + 1);
+        ++size_;
+    }
+
+    std::size_t size() const { return size_; }
+
+private:
+    struct Side {
+        explicit Side(const std::vector<std::int32_t>& left) : top(left.size(), -1), index(left.size(), 0) {
+            for (std::size_t k = 0; k < left.size(); ++k) top[left[k]] = static_cast<std::int32_t>(k);
+            for (std::size_t l = 0; l < left.size(); ++l) {
+                if (top[l] >= 0) index[l] = roots++;
+            }
+        }
+        std::vector<std::int32_t> top;    // by leftmost leaf: its key root
+        std::vector<std::size_t> index;   // by leftmost leaf: its block row/column
+        std::size_t roots = 0;
+    };
+
+    static std::uint64_t extent(const std::vector<std::int32_t>& left) {
+        std::vector<std::int32_t> top(left.size(), -1);
+        for (std::size_t k = 0; k < left.size(); ++k) top[left[k]] = static_cast<std::int32_t>(k);
+        std::uint64_t cells = 0;
+        for (std::size_t l = 0; l < left.size(); ++l) {
+            if (top[l] >= 0) cells += static_cast<std::uint64_t>(top[l]) - l + 1;
+        }
+        return cells;
+    }
+
+    std::size_t cell(std::int32_t l1, std::int32_t r1, std::int32_t l2, std::int32_t r2) const {
+        return static_cast<std::size_t>(r1 - l1) * static_cast<std::size_t>(side2_.top[l2] - l2 + 1) +
+               static_cast<std::size_t>(r2 - l2);
+    }
+
+    Side side1_;
+    Side side2_;
+    std::vector<std::unique_ptr<std::int32_t[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
+template <class Memo, class Host>
 class TreeEditSearch {
 public:
-    TreeEditSearch(const std::vector<std::int32_t>& left1, const std::vector<std::int32_t>& left2, Host& host)
-        : left1_(left1), left2_(left2), host_(host) {}
+    TreeEditSearch(const std::vector<std::int32_t>& left1, const std::vector<std::int32_t>& left2, Memo& memo,
+                   Host& host)
+        : left1_(left1), left2_(left2), memo_(memo), host_(host) {}
 
     // The distance between the whole trees, or -1 when the host stopped.
     std::int64_t run() {
@@ -143,7 +221,7 @@ public:
                 have_result = false;
             }
             if (frame.stage == 4) {
-                memo_.insert(Key::of(frame.l1, frame.r1, frame.l2, frame.r2), frame.value);
+                memo_.insert(frame.l1, frame.r1, frame.l2, frame.r2, frame.value);
                 result = frame.value;
                 stack_.pop_back();
                 host_.leave_level();
@@ -171,9 +249,6 @@ public:
         return result;
     }
 
-    // Pairs of non-empty forests computed (the memo's size).
-    std::size_t computed() const { return memo_.size(); }
-
 private:
     struct Frame {
         std::int32_t l1, r1, l2, r2;
@@ -193,7 +268,7 @@ private:
             *value = r1 - l1 + 1;
             return 0;
         }
-        const std::int64_t stored = memo_.find(Key::of(l1, r1, l2, r2));
+        const std::int64_t stored = memo_.find(l1, r1, l2, r2);
         if (stored >= 0) {
             *value = stored;
             return 0;
@@ -210,13 +285,9 @@ private:
 
     const std::vector<std::int32_t>& left1_;
     const std::vector<std::int32_t>& left2_;
+    Memo& memo_;
     Host& host_;
-    ForestMemo<Key> memo_;
     std::vector<Frame> stack_;
-
-public:
-    // Levels still taken by frames when the search stopped early.
-    std::size_t open_frames() const { return stack_.size(); }
 };
 
 }  // namespace vak::trees
