@@ -12,8 +12,8 @@ Timings are per pair, best of --repeat rounds; within a round the three
 tools run one after the other on the same pairs (interleaved), since the
 machine is shared and noisy. N is the number of memo entries of vak's
 recursion ((lines - 1) / 4). Peak memory is measured in a fresh process
-running vak alone on the 200-node pairs (maximum resident size over the size
-after the trees are built).
+running vak alone on the 200-node pairs (peak resident size, reset after
+the trees are built, over the resident size then).
 
 Run with the package importable, e.g.
     PYTHONPATH=build/dev/pkg python3 bench/trees_ted.py
@@ -24,7 +24,6 @@ import argparse
 import contextlib
 import os
 import random
-import resource
 import subprocess
 import sys
 import time
@@ -85,16 +84,27 @@ class LineCounter:
         pass
 
 
+def status_kb(field):
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise RuntimeError("no %s in /proc/self/status" % field)
+
+
 def memory_child(nodes, count):
     from vak.data_structs import trees
 
     pairs = [(to_sexpr(*a), to_sexpr(*b)) for a, b in make_pairs(nodes, count)]
-    before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    # The peak resident size starts from here (ru_maxrss would carry the
+    # parent's peak over the exec).
+    with open("/proc/self/clear_refs", "w") as clear:
+        clear.write("5")
+    before = status_kb("VmRSS")
     with open(os.devnull, "w") as devnull, contextlib.redirect_stdout(devnull):
         for a, b in pairs:
             trees.calcTreeEditDistance(a, b)
-    after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-    print((after - before) / 1024.0)
+    print((status_kb("VmHWM") - before) / 1024.0)
 
 
 def main():

@@ -358,3 +358,17 @@ def test_deep_and_cyclic_nodes_never_crash(run_python, limit):
     result = run_python(DEEP_NODES.format(limit=limit), timeout=120)
     assert result.returncode == 0, result.stderr
     assert result.stdout == "ok\n"
+
+
+def test_import_does_not_depend_on_the_standard_streams(run_python):
+    code = (
+        "import io, sys\n"
+        "sys.stdout, sys.stderr = None, io.StringIO()\n"
+        "from vak.data_structs import trees\n"
+        "assert str(trees.TreeNode('a').append('b')) == '(a (b))'\n"
+        "assert trees.calcTreeEditDistance('(a)', '(b)') == 1\n"
+        "sys.exit(3)\n"
+    )
+    result = run_python(code)
+    assert result.returncode == 3, result.stderr
+    assert result.stdout == ""
