@@ -107,6 +107,19 @@ def run(tree1, tree2):
     return distance, separator_lines(out.getvalue())
 
 
+class LineCounter:
+    """A stdout that counts separator lines without keeping them."""
+
+    def __init__(self):
+        self.lines = 0
+
+    def write(self, text):
+        lines, rest = divmod(len(text), len(LINE) + 1)
+        assert rest == 0 and text == (LINE + "\n") * lines, "partial or foreign output"
+        self.lines += lines
+        return len(text)
+
+
 def separator_lines(text):
     lines = text.split("\n")
     assert lines[-1] == "" and all(line == LINE for line in lines[:-1]), "partial or foreign output"
@@ -308,6 +321,23 @@ def test_nesting_counts_against_the_recursion_limit():
     sys.setrecursionlimit(depth + 200)
     try:
         assert run(chain(depth), "(a)") == (depth - 1, 1 + 4 * depth)
+    finally:
+        sys.setrecursionlimit(limit)
+
+
+@pytest.mark.parametrize("nodes", [31, 400, 1101])  # the last is past the dense memo's bound
+def test_flat_trees(nodes):
+    """A root with n - 1 leaves against one with other leaves: every leaf is
+    relabelled, and the recursion computes every pair of forests 0..r1, 0..r2."""
+    tree1 = ["A"] + ["b"] * (nodes - 1)
+    tree2 = "(A " + " ".join("c" * (nodes - 1)) + ")"
+    limit = sys.getrecursionlimit()
+    sys.setrecursionlimit(max(limit, 2 * nodes + 100))
+    counter = LineCounter()
+    try:
+        with contextlib.redirect_stdout(counter):
+            assert trees.calcTreeEditDistance(tree1, tree2) == nodes - 1
+        assert counter.lines == 1 + 4 * nodes * nodes
     finally:
         sys.setrecursionlimit(limit)
 

@@ -136,9 +136,12 @@ public:
     bool level_available() { return levels_.available(); }
     bool enter_level() { return levels_.enter(); }
     void leave_level() { levels_.leave(); }
+    // Every 2**20 evaluations the lines are written and pending signals
+    // handled, so that Ctrl-C stops a long search.
     bool line() {
         ++pending_;
-        return true;
+        if ((++evaluations_ & 0xFFFFF) != 0) return true;
+        return write_lines(pending_) && PyErr_CheckSignals() == 0;
     }
 
     int relabel_cost(std::int32_t node1, std::int32_t node2) {
@@ -177,6 +180,7 @@ private:
     const IndexedTree& second_;
     RecursionLevels levels_;
     std::int64_t pending_ = 0;
+    std::uint64_t evaluations_ = 0;
 };
 
 // Step 1: text whose first character after stripping is "(" is read as an
@@ -227,9 +231,10 @@ bool index_into(PyObject* tree, IndexedTree& out) {
     return true;
 }
 
-// Dense memo blocks while their total stays moderate (they are allocated
-// only for the pairs of key roots the recursion reaches), else a hash map.
-constexpr std::uint64_t kDenseCellsLimit = std::uint64_t{1} << 24;
+// Dense memo blocks while their total stays moderate (16 MB of cells at
+// most, allocated only for the pairs of key roots the recursion reaches),
+// else a hash map.
+constexpr std::uint64_t kDenseCellsLimit = std::uint64_t{1} << 22;
 
 template <class Memo>
 std::int64_t search(const IndexedTree& first, const IndexedTree& second, Memo& memo, SearchHost& host) {

@@ -29,7 +29,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace vak::trees {
@@ -125,8 +124,9 @@ private:
     unsigned shift_ = 64;
 };
 
-// Memo in dense blocks, one per pair of leftmost leaves (l1, l2), allocated
-// when the pair is first stored. Every forest l..r the recursion meets ends
+// Memo in dense blocks, one per pair of leftmost leaves (l1, l2), added to
+// one array when the pair is first stored (so the array never exceeds
+// cells_bound(), which must stay below 2**32). Every forest l..r the recursion meets ends
 // at most at the topmost node whose leftmost leaf is l (its "key root"), so
 // block (l1, l2) has a cell for every r1 in l1..top1(l1) and r2 in
 // l2..top2(l2). Neighbouring evaluations (insert, delete) land on
@@ -139,22 +139,22 @@ public:
     }
 
     DenseMemo(const std::vector<std::int32_t>& left1, const std::vector<std::int32_t>& left2)
-        : side1_(left1), side2_(left2), blocks_(side1_.roots * side2_.roots) {}
+        : side1_(left1), side2_(left2), offsets_(side1_.roots * side2_.roots, kAbsent) {}
 
     std::int64_t find(std::int32_t l1, std::int32_t r1, std::int32_t l2, std::int32_t r2) const {
-        const std::int32_t* block = blocks_[side1_.index[l1] * side2_.roots + side2_.index[l2]].get();
-        if (block == nullptr) return -1;
-        return static_cast<std::int64_t>(block[cell(l1, r1, l2, r2)]) - 1;
+        const std::uint32_t offset = offsets_[side1_.index[l1] * side2_.roots + side2_.index[l2]];
+        if (offset == kAbsent) return -1;
+        return static_cast<std::int64_t>(cells_[offset + cell(l1, r1, l2, r2)]) - 1;
     }
 
     void insert(std::int32_t l1, std::int32_t r1, std::int32_t l2, std::int32_t r2, std::int64_t value) {
-        auto& block = blocks_[side1_.index[l1] * side2_.roots + side2_.index[l2]];
-        if (block == nullptr) {
-            const std::size_t cells = static_cast<std::size_t>(side1_.top[l1] - l1 + 1) *
-                                      static_cast<std::size_t>(side2_.top[l2] - l2 + 1);
-            block.reset(new std::int32_t[cells]());
+        std::uint32_t& offset = offsets_[side1_.index[l1] * side2_.roots + side2_.index[l2]];
+        if (offset == kAbsent) {
+            offset = static_cast<std::uint32_t>(cells_.size());
+            cells_.resize(cells_.size() + static_cast<std::size_t>(side1_.top[l1] - l1 + 1) *
+                                              static_cast<std::size_t>(side2_.top[l2] - l2 + 1));
         }
-        block[cell(l1, r1, l2, r2)] = static_cast<std::int32_t>(value + 1);
+        cells_[offset + cell(l1, r1, l2, r2)] = static_cast<std::int32_t>(value + 1);
         ++size_;
     }
 
@@ -188,9 +188,12 @@ private:
                static_cast<std::size_t>(r2 - l2);
     }
 
+    static constexpr std::uint32_t kAbsent = 0xFFFFFFFFu;
+
     Side side1_;
     Side side2_;
-    std::vector<std::unique_ptr<std::int32_t[]>> blocks_;
+    std::vector<std::uint32_t> offsets_;  // by pair of key roots: its block in cells_
+    std::vector<std::int32_t> cells_;     // the blocks, one after the other
     std::size_t size_ = 0;
 };
 
