@@ -372,3 +372,40 @@ def test_import_does_not_depend_on_the_standard_streams(run_python):
     result = run_python(code)
     assert result.returncode == 3, result.stderr
     assert result.stdout == ""
+
+
+def test_c_level_layout_and_operation_table():
+    """The declared layout: the header, the table pointer, children, label;
+    table calls honour redefinitions unless told to skip them."""
+    import ctypes
+
+    class Ops(ctypes.Structure):
+        _fields_ = [
+            ("checkValid", ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.py_object, ctypes.c_int, ctypes.c_void_p)),
+            ("toStr", ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.py_object, ctypes.c_int)),
+            ("append_node", ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.py_object, ctypes.py_object, ctypes.c_int)),
+            ("append_text", ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.py_object, ctypes.py_object, ctypes.c_int)),
+        ]
+
+    class Fields(ctypes.Structure):
+        _fields_ = [("refcnt", ctypes.c_ssize_t), ("type", ctypes.c_void_p), ("ops", ctypes.POINTER(Ops)),
+                    ("children", ctypes.c_void_p), ("label", ctypes.c_void_p)]
+
+    class Odd(TreeNode):
+        def toStr(self):
+            return "odd"
+
+        def append(self, node):
+            return 5
+
+    node = Odd("x")
+    fields = Fields.from_address(id(node))
+    assert fields.type == id(Odd)
+    assert fields.children == id(node.children) and fields.label == id(node.label)
+    ops = fields.ops.contents
+    assert ops.toStr(node, 0) == "odd"
+    assert ops.toStr(node, 1) == "(x)"
+    assert ops.append_text(node, "y", 1) is node and node.children[0].label == "y"
+    with pytest.raises(TypeError, match="^Cannot convert int to " + FULL_NAME + "$"):
+        ops.append_node(node, TreeNode("z"), 0)
+    assert ops.checkValid(TreeNode("").append("a"), 0, None) is False
