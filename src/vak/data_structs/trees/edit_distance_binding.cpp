@@ -39,12 +39,18 @@ bool same_text(PyObject* a, PyObject* b) {
 }
 
 // Ids of the words of several-character texts, by content, for one call.
+// The table is kept between calls; a slot belongs to the current call when
+// it carries the call's generation number.
 class WordIds {
 public:
     void reserve(std::size_t words) {
-        std::size_t capacity = 16;
+        std::size_t capacity = slots_.empty() ? 64 : slots_.size();
         while (capacity < 2 * words) capacity *= 2;
-        slots_.assign(capacity, Slot{nullptr, 0, 0});
+        ++generation_;
+        if (capacity != slots_.size() || generation_ == 0) {
+            slots_.assign(capacity, Slot{nullptr, 0, 0, 0});
+            generation_ = 1;
+        }
         next_ = 0;
     }
 
@@ -54,11 +60,11 @@ public:
         if (hash == -1) return -1;
         const std::size_t mask = slots_.size() - 1;
         std::size_t slot = static_cast<std::size_t>(hash) & mask;
-        while (slots_[slot].word != nullptr) {
+        while (slots_[slot].generation == generation_) {
             if (slots_[slot].hash == hash && same_text(slots_[slot].word, word)) return slots_[slot].id;
             slot = (slot + 1) & mask;
         }
-        slots_[slot] = Slot{word, hash, next_};
+        slots_[slot] = Slot{word, hash, next_, generation_};
         return next_++;
     }
 
@@ -67,9 +73,11 @@ private:
         PyObject* word;  // borrowed: the sequences hold it during the call
         Py_hash_t hash;
         std::uint32_t id;
+        std::uint32_t generation;
     };
     std::vector<Slot> slots_;
     std::uint32_t next_ = 0;
+    std::uint32_t generation_ = 0;
 };
 
 constexpr std::uint32_t kFirstWordId = 0x110000;  // above every code point
