@@ -15,14 +15,8 @@ class PatternMasks {
 public:
     template <class P>
     void build(const P* pattern, std::size_t length) {
-        // The direct table stays allocated and zero between calls: only
-        // the entries the previous pattern set are cleared.
-        for (const std::uint32_t symbol : direct_set_) {
-            std::fill_n(&direct_[symbol * words_], words_, 0);
-        }
-        direct_set_.clear();
         words_ = (length + 63) / 64;
-        if (direct_.size() < 256 * words_) direct_.assign(256 * words_, 0);
+        direct_.assign(256 * words_, 0);
         std::size_t wide = 0;
         if constexpr (sizeof(P) > 1) {
             for (std::size_t k = 0; k < length; ++k) wide += pattern[k] >= 256;
@@ -36,13 +30,7 @@ public:
         }
         for (std::size_t k = 0; k < length; ++k) {
             const std::uint32_t symbol = static_cast<std::uint32_t>(pattern[k]);
-            std::uint64_t* mask;
-            if (symbol < 256) {
-                mask = &direct_[symbol * words_];
-                direct_set_.push_back(symbol);
-            } else {
-                mask = insert(symbol);
-            }
+            std::uint64_t* mask = symbol < 256 ? &direct_[symbol * words_] : insert(symbol);
             mask[k / 64] |= std::uint64_t{1} << (k % 64);
         }
     }
@@ -78,7 +66,6 @@ private:
     std::size_t words_ = 0;
     std::size_t capacity_ = 0;
     std::vector<std::uint64_t> direct_;
-    std::vector<std::uint32_t> direct_set_;  // symbols below 256 of the pattern (repeats included)
     std::vector<std::uint32_t> keys_;
     std::vector<std::uint64_t> wide_masks_;
 };
