@@ -163,22 +163,6 @@ std::int64_t levenshtein(const A* first, std::size_t first_length, const B* seco
     return bit_vector_distance(second, second_length, first, first_length);
 }
 
-std::int64_t levenshtein_rows(const std::uint32_t* first, std::size_t first_length, const std::uint32_t* second,
-                              std::size_t second_length) {
-    std::vector<std::int64_t> previous(second_length + 1);
-    std::vector<std::int64_t> current(second_length + 1);
-    for (std::size_t j = 0; j <= second_length; ++j) previous[j] = static_cast<std::int64_t>(j);
-    for (std::size_t i = 1; i <= first_length; ++i) {
-        current[0] = static_cast<std::int64_t>(i);
-        for (std::size_t j = 1; j <= second_length; ++j) {
-            const std::int64_t cost = first[i - 1] == second[j - 1] ? 0 : 1;
-            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
-        }
-        std::swap(previous, current);
-    }
-    return previous[second_length];
-}
-
 #define VAK_TREES_LEVENSHTEIN(A, B) \
     template std::int64_t levenshtein<A, B>(const A*, std::size_t, const B*, std::size_t);
 VAK_TREES_LEVENSHTEIN(std::uint8_t, std::uint8_t)

@@ -18,8 +18,4 @@ namespace vak::trees {
 template <class A, class B>
 std::int64_t levenshtein(const A* first, std::size_t first_length, const B* second, std::size_t second_length);
 
-// The plain table, two rows at a time (a reference for the fast algorithm).
-std::int64_t levenshtein_rows(const std::uint32_t* first, std::size_t first_length, const std::uint32_t* second,
-                              std::size_t second_length);
-
 }  // namespace vak::trees
