@@ -1,0 +1,21 @@
+// Levenshtein distance between two sequences of symbols: the least number of
+// single-symbol insertions, deletions and substitutions turning one into the
+// other. Symbols are equal exactly when their values are equal, whatever the
+// width of the two element types. Plain C++, no Python.
+//
+// The result is the value of the full dynamic-programming table; it is
+// computed column by column with 64-bit words (Myers' bit-vector
+// algorithm, in Hyyrö's form for the global distance), after dropping the
+// common prefix and suffix, which never changes the distance.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vak::trees {
+
+// Instantiated for every pair of std::uint8_t, std::uint16_t, std::uint32_t.
+template <class A, class B>
+std::int64_t levenshtein(const A* first, std::size_t first_length, const B* second, std::size_t second_length);
+
+}  // namespace vak::trees
