@@ -110,14 +110,13 @@ def test_prefix_enumeration_inside_a_stored_suffix():
     assert list(trie.find_keys("x", force=True)) == []
 
 
-def test_enumerations_are_lazy():
+def test_enumerations_start_at_their_first_step():
     trie = da_trie.Trie()
-    trie["a"] = 1
-    pending = [trie.keys(), trie.items(), trie.nodes(), trie.predict("a"), trie.find_keys("a")]
-    trie["b"] = 2  # no enumeration has taken a step yet: each started at the call
-    for iterator in pending:
-        with pytest.raises(RuntimeError):
-            next(iterator)
+    trie["b"] = 1
+    pending = [trie.keys(), trie.items(), trie.nodes(), trie.predict(""), trie.find_keys("")]
+    trie["a"] = 2  # nothing has run yet: each walk sees the trie as it is at its first step
+    keys, items, nodes, predicted, found = (next(iterator) for iterator in pending)
+    assert (keys, items, nodes.key(), predicted.key(), found) == ("a", ("a", 2), "a", "a", "a")
 
 
 @pytest.mark.parametrize(

@@ -68,13 +68,20 @@ struct Node {
 
 enum class Yield { kKeys, kItems, kNodes };
 
-// Lazy enumeration over a cursor; holds the trie alive.
+// Lazy enumeration over a cursor; holds the trie alive. Like a generator,
+// it starts (walks the prefix, takes the change count) at its first step.
 struct TrieIterator {
     py::object trie;
-    DoubleArrayTrie::Cursor cursor;
+    std::string prefix;
     Yield kind;
+    bool started = false;
+    DoubleArrayTrie::Cursor cursor;
 
     py::object next() {
+        if (!started) {
+            cursor = core(trie).enumerate(prefix);
+            started = true;
+        }
         try {
             if (!cursor.next()) throw py::stop_iteration();
         } catch (const TrieChangedError&) {
@@ -93,8 +100,7 @@ struct TrieIterator {
 };
 
 py::object enumerate(py::object self, std::string_view prefix, Yield kind) {
-    DoubleArrayTrie& t = core(self);
-    return py::cast(TrieIterator{self, t.enumerate(prefix), kind});
+    return py::cast(TrieIterator{self, std::string(prefix), kind});
 }
 
 // ------------------------------------------------------------ C-level table
