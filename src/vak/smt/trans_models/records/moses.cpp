@@ -1,0 +1,168 @@
+// MosesRecord: the phrase-table record, an ordinary interpreter class
+// derived from Record (it has an attribute dict, which holds its `delim`),
+// whose three methods are bound from here.
+#include <vector>
+
+#include "shared/argcheck.h"
+#include "shared/machine_args.h"
+#include <optional>
+#include "vak/smt/trans_models/records/records_binding.h"
+#include "vak/smt/trans_models/records/records_construct.h"
+
+namespace vak::records::binding {
+
+void construct_record_in(py::handle self) {
+    if (!PyObject_TypeCheck(self.ptr(), state().record)) {
+        PyErr_Format(PyExc_TypeError, "descriptor '__init__' requires a 'Record' object but received a '%.200s'",
+                     Py_TYPE(self.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+    auto v_h = instance->get_value_and_holder(py::detail::get_type_info(typeid(Record)));
+    construct_in<Record, PyRecord<Record>>(v_h);
+}
+
+namespace {
+
+bool is_plain_moses(py::handle self) { return Py_TYPE(self.ptr()) == state().moses; }
+
+py::str interned(std::string_view text) {
+    PyObject* object = make_str(text).release().ptr();
+    PyUnicode_InternInPlace(&object);
+    return py::reinterpret_steal<py::str>(object);
+}
+
+// Assigns a field through Record's typed setter (directly for a plain
+// MosesRecord, whose setters are Record's own).
+void assign(py::handle self, Record* record, int field, const char* name, py::handle value) {
+    if (record != nullptr) {
+        set_record_field(*record, field, value);
+    } else {
+        self.attr(name) = value;
+    }
+}
+
+void moses_load_line(py::handle self, py::handle line, py::handle delim) {
+    if (!machine_args::truth(line)) return;
+    if (!PyUnicode_Check(line.ptr())) {
+        // The interpreter's own failure for text operations on a non-text line.
+        py::object fields = line.attr("strip")().attr("split")(delim);
+        (void)fields;
+        argcheck::raise_expected("unicode", line);
+    }
+    if (!delim.is_none() && !PyUnicode_Check(delim.ptr())) {
+        PyErr_Format(PyExc_TypeError, "must be str or None, not %.200s", Py_TYPE(delim.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    Record* record = is_plain_moses(self) ? &py::cast<Record&>(self) : nullptr;
+    const Utf8 text(line);
+    std::optional<Utf8> delim_text;
+    if (!delim.is_none()) delim_text.emplace(delim);
+    std::vector<std::string_view> fields;
+    ReadError error;
+    if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields, error)) {
+        raise_read_error(error);
+    }
+    auto field = [&](std::size_t index) {
+        if (index >= fields.size()) {
+            PyErr_SetString(PyExc_IndexError, "list index out of range");
+            throw py::error_already_set();
+        }
+        return fields[index];
+    };
+    assign(self, record, kSrc, "src", interned(strip(field(0))));
+    assign(self, record, kTrg, "trg", interned(strip(field(1))));
+    Number scores[4];
+    if (!read_moses_scores(field(2), scores, error)) raise_read_error(error);
+    py::dict features;
+    static const char* const kKeys[4] = {"fgep", "fgel", "egfp", "egfl"};
+    for (int i = 0; i < 4; ++i) features[kKeys[i]] = number_object(scores[i]);
+    assign(self, record, kFeatures, "features", features);
+    assign(self, record, kAligns, "aligns", align_set(field(3)));
+    std::vector<Number> counts;
+    if (!read_counts(field(4), counts, error)) raise_read_error(error);
+    if (counts.size() < 3) {
+        PyErr_SetString(PyExc_IndexError, "list index out of range");
+        throw py::error_already_set();
+    }
+    py::object counts_object = record != nullptr ? record->counts : self.attr("counts");
+    if (Py_TYPE(counts_object.ptr()) == state().cooccurrence) {
+        auto& target = counts_object.cast<CoOccurrence&>();
+        Counts values = target.counts();
+        set_counts(values, &counts[1], &counts[0], &counts[2]);
+        target.src = values.src;
+        target.trg = values.trg;
+        target.cooc = values.cooc;
+        return;
+    }
+    counts_object.attr("setCounts")(py::arg("src") = number_object(counts[1]),
+                                    py::arg("trg") = number_object(counts[0]),
+                                    py::arg("cooc") = number_object(counts[2]));
+}
+
+py::object moses_to_str(py::handle self, py::handle s) {
+    Record& record = py::cast<Record&>(self);
+    py::object features_text = str_moses_features(record.features);
+    std::string points_text;
+    append_sorted_points(points_text, record.aligns);
+    if (record.counts.is_none()) argcheck::raise_none_attribute("round");
+    std::string counts_text;
+    append_moses_counts(counts_text, record.counts.cast<CoOccurrence&>().counts());
+    if (!PyUnicode_Check(s.ptr())) {
+        PyErr_Format(PyExc_TypeError, "descriptor 'join' for 'str' objects doesn't apply to a '%.200s' object",
+                     Py_TYPE(s.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    if (!PyUnicode_Check(record.src.ptr()) || !PyUnicode_Check(record.trg.ptr())) {
+        const bool src_ok = PyUnicode_Check(record.src.ptr());
+        PyErr_Format(PyExc_TypeError, "sequence item %d: expected str instance, %.80s found", src_ok ? 1 : 0,
+                     Py_TYPE((src_ok ? record.trg : record.src).ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    const Utf8 sep(s);
+    std::string out;
+    out += Utf8(record.src).view();
+    out += sep.view();
+    out += Utf8(record.trg).view();
+    out += sep.view();
+    out += Utf8(features_text).view();
+    out += sep.view();
+    out += points_text;
+    out += sep.view();
+    out += counts_text;
+    return make_str(out);
+}
+
+}  // namespace
+
+void bind_moses(py::module_& m) {
+    py::handle record_type(reinterpret_cast<PyObject*>(state().record));
+    py::dict ns;
+    ns["__module__"] = m.attr("__name__");
+    ns["__qualname__"] = "MosesRecord";
+    ns["__doc__"] = py::none();
+    ns["__init__"] = py::cpp_function(
+        [](py::handle self, py::handle line, py::handle delim) {
+            construct_record_in(self);
+            self.attr("delim") = delim;
+            PyObject* found = PyDict_GetItemString(Py_TYPE(self.ptr())->tp_dict, "loadLine");
+            if (is_plain_moses(self) && found == state().moses_load_line) {
+                moses_load_line(self, line, delim);
+            } else {
+                self.attr("loadLine")(line, delim);
+            }
+        },
+        py::name("__init__"), py::is_method(record_type), py::arg("line") = py::str(""),
+        py::arg("delim") = py::str("|||"));
+    ns["loadLine"] = py::cpp_function(&moses_load_line, py::name("loadLine"), py::is_method(record_type),
+                                      py::arg("line"), py::arg("delim") = py::str("|||"));
+    ns["to_str"] = py::cpp_function(&moses_to_str, py::name("to_str"), py::is_method(record_type),
+                                    py::arg("s") = py::str(" ||| "));
+    state().moses_load_line = ns["loadLine"].ptr();
+    py::object type = py::module_::import("builtins").attr("type");
+    py::object cls = type("MosesRecord", py::make_tuple(record_type), ns);
+    state().moses = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    m.attr("MosesRecord") = cls;
+}
+
+}  // namespace vak::records::binding
