@@ -1,6 +1,8 @@
 // Conversions between the core's UTF-8 and numbers and the interpreter's
 // objects, and the one place where core errors become Python exceptions.
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 #include <charconv>
 #include <vector>
 
@@ -31,6 +33,26 @@ py::str make_str(std::string_view text) {
     PyObject* result = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass");
     if (result == nullptr) throw py::error_already_set();
     return py::reinterpret_steal<py::str>(result);
+}
+
+py::str cached_str(std::string_view text) {
+    // Feature keys and alignment points repeat across a whole table; one
+    // interned object each saves building and hashing them line after line.
+    static std::unordered_map<std::string, PyObject*>* cache = new std::unordered_map<std::string, PyObject*>();
+    constexpr std::size_t kLimit = 1 << 14;
+    if (text.size() <= 16) {
+        thread_local std::string key;
+        key.assign(text.data(), text.size());
+        auto found = cache->find(key);
+        if (found != cache->end()) return py::reinterpret_borrow<py::str>(found->second);
+        if (cache->size() < kLimit) {
+            PyObject* object = make_str(text).release().ptr();
+            PyUnicode_InternInPlace(&object);
+            cache->emplace(key, object);  // the cache keeps one reference for the process
+            return py::reinterpret_borrow<py::str>(object);
+        }
+    }
+    return make_str(text);
 }
 
 py::object number_object(const Number& number) {

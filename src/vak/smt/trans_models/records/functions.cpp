@@ -105,7 +105,7 @@ py::object align_set(std::string_view field) {
     read_points(field, pieces);
     py::object set = checked(PySet_New(nullptr));
     for (std::string_view piece : pieces) {
-        py::str text = make_str(piece);
+        py::str text = cached_str(piece);
         if (PySet_Add(set.ptr(), text.ptr()) < 0) throw py::error_already_set();
     }
     return set;
@@ -150,7 +150,7 @@ py::object travatar_features(std::string_view field) {
     ReadError error;
     if (!read_travatar_features(field, features, error)) raise_read_error(error);
     py::dict result;
-    for (const Feature& feature : features) result[make_str(feature.key)] = number_object(feature.value);
+    for (const Feature& feature : features) result[cached_str(feature.key)] = number_object(feature.value);
     return result;
 }
 
@@ -221,7 +221,7 @@ py::object str_moses_features(py::handle features) {
     py::int_ zero(0);
     for (int i = 0; i < 4; ++i) {
         if (i > 0) out.push_back(' ');
-        py::str key(kKeys[i]);
+        py::str key = cached_str(kKeys[i]);
         py::object value;
         if (PyDict_CheckExact(features.ptr())) {
             PyObject* found = PyDict_GetItemWithError(features.ptr(), key.ptr());
@@ -383,7 +383,7 @@ py::object moses_features(py::handle field) {
     if (!read_moses_scores(text.view(), scores, error)) raise_read_error(error);
     py::dict result;
     static const char* const kKeys[4] = {"fgep", "fgel", "egfp", "egfl"};
-    for (int i = 0; i < 4; ++i) result[kKeys[i]] = number_object(scores[i]);
+    for (int i = 0; i < 4; ++i) result[cached_str(kKeys[i])] = number_object(scores[i]);
     return result;
 }
 

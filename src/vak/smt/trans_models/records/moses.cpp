@@ -8,6 +8,7 @@
 #include <optional>
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/records_construct.h"
+#include "vak/smt/trans_models/records/raw_methods.h"
 
 namespace vak::records::binding {
 
@@ -23,6 +24,23 @@ void construct_record_in(py::handle self) {
 }
 
 namespace {
+
+// The Record of an instance of Record or a class derived from it.
+Record& record_of(py::handle self) {
+    if (!PyObject_TypeCheck(self.ptr(), state().record)) {
+        PyErr_Format(PyExc_TypeError, "Expected Record, got %.200s", Py_TYPE(self.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+    static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
+    void* value = instance->simple_layout ? instance->simple_value_holder[0]
+                                          : instance->get_value_and_holder(info).value_ptr();
+    if (value == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "Record object is not initialised");
+        throw py::error_already_set();
+    }
+    return *static_cast<Record*>(value);
+}
 
 bool is_plain_moses(py::handle self) { return Py_TYPE(self.ptr()) == state().moses; }
 
@@ -54,7 +72,7 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
         PyErr_Format(PyExc_TypeError, "must be str or None, not %.200s", Py_TYPE(delim.ptr())->tp_name);
         throw py::error_already_set();
     }
-    Record* record = is_plain_moses(self) ? &py::cast<Record&>(self) : nullptr;
+    Record* record = is_plain_moses(self) ? &record_of(self) : nullptr;
     const Utf8 text(line);
     std::optional<Utf8> delim_text;
     if (!delim.is_none()) delim_text.emplace(delim);
@@ -76,7 +94,11 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
     if (!read_moses_scores(field(2), scores, error)) raise_read_error(error);
     py::dict features;
     static const char* const kKeys[4] = {"fgep", "fgel", "egfp", "egfl"};
-    for (int i = 0; i < 4; ++i) features[kKeys[i]] = number_object(scores[i]);
+    for (int i = 0; i < 4; ++i) {
+        if (PyDict_SetItem(features.ptr(), cached_str(kKeys[i]).ptr(), number_object(scores[i]).ptr()) < 0) {
+            throw py::error_already_set();
+        }
+    }
     assign(self, record, kFeatures, "features", features);
     assign(self, record, kAligns, "aligns", align_set(field(3)));
     std::vector<Number> counts;
@@ -101,7 +123,7 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
 }
 
 py::object moses_to_str(py::handle self, py::handle s) {
-    Record& record = py::cast<Record&>(self);
+    Record& record = record_of(self);
     py::object features_text = str_moses_features(record.features);
     std::string points_text;
     append_sorted_points(points_text, record.aligns);
@@ -135,29 +157,106 @@ py::object moses_to_str(py::handle self, py::handle s) {
 
 }  // namespace
 
+namespace {
+
+PyObject* g_empty = nullptr;
+PyObject* g_default_delim = nullptr;
+PyObject* g_default_sep = nullptr;
+PyObject* g_load_line_name = nullptr;
+PyObject* g_delim_name = nullptr;
+
+PyObject* self_of(PyObject* const* args, Py_ssize_t nargs, const char* function) {
+    if (nargs < 1) {
+        PyErr_Format(PyExc_TypeError, "%s() missing required argument 'self'", function);
+        throw py::error_already_set();
+    }
+    return args[0];
+}
+
+// __init__(self, line='', delim='|||')
+PyObject* moses_init(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return raw_call([&]() -> py::object {
+        PyObject* self = self_of(args, nargs, "__init__");
+        static const char* const kNames[] = {"line", "delim"};
+        PyObject* values[2] = {g_empty, g_default_delim};
+        if (!match_arguments("__init__", kNames, 2, args + 1, nargs - 1, kwnames, values)) {
+            throw py::error_already_set();
+        }
+        construct_record_in(self);
+        if (PyObject_SetAttr(self, g_delim_name, values[1]) < 0) throw py::error_already_set();
+        PyObject* found = PyDict_GetItemWithError(Py_TYPE(self)->tp_dict, g_load_line_name);
+        if (is_plain_moses(self) && found == state().moses_load_line) {
+            moses_load_line(self, values[0], values[1]);
+        } else {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            py::handle(self).attr("loadLine")(py::handle(values[0]), py::handle(values[1]));
+        }
+        return py::none();
+    });
+}
+
+// loadLine(self, line, delim='|||')
+PyObject* moses_load_line_raw(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return raw_call([&]() -> py::object {
+        PyObject* self = self_of(args, nargs, "loadLine");
+        static const char* const kNames[] = {"line", "delim"};
+        PyObject* values[2] = {nullptr, g_default_delim};
+        if (!match_arguments("loadLine", kNames, 2, args + 1, nargs - 1, kwnames, values)) {
+            throw py::error_already_set();
+        }
+        moses_load_line(self, values[0], values[1]);
+        return py::none();
+    });
+}
+
+// to_str(self, s=' ||| ')
+PyObject* moses_to_str_raw(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return raw_call([&]() -> py::object {
+        PyObject* self = self_of(args, nargs, "to_str");
+        static const char* const kNames[] = {"s"};
+        PyObject* values[1] = {g_default_sep};
+        if (!match_arguments("to_str", kNames, 1, args + 1, nargs - 1, kwnames, values)) {
+            throw py::error_already_set();
+        }
+        return moses_to_str(self, values[0]);
+    });
+}
+
+template <auto Function>
+PyCFunction as_cfunction() {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
+}
+
+PyMethodDef g_moses_methods[] = {
+    {"__init__", as_cfunction<&moses_init>(), METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {"loadLine", as_cfunction<&moses_load_line_raw>(), METH_FASTCALL | METH_KEYWORDS, nullptr},
+    {"to_str", as_cfunction<&moses_to_str_raw>(), METH_FASTCALL | METH_KEYWORDS, nullptr},
+};
+
+// A function of `def` that binds as a method (the first argument is self).
+py::object method_of(PyMethodDef* def, py::handle module_name) {
+    py::object function = py::reinterpret_steal<py::object>(PyCFunction_NewEx(def, nullptr, module_name.ptr()));
+    if (!function) throw py::error_already_set();
+    py::object method = py::reinterpret_steal<py::object>(PyInstanceMethod_New(function.ptr()));
+    if (!method) throw py::error_already_set();
+    return method;
+}
+
+}  // namespace
+
 void bind_moses(py::module_& m) {
+    g_empty = py::str("").release().ptr();
+    g_default_delim = py::str("|||").release().ptr();
+    g_default_sep = py::str(" ||| ").release().ptr();
+    g_load_line_name = PyUnicode_InternFromString("loadLine");
+    g_delim_name = PyUnicode_InternFromString("delim");
     py::handle record_type(reinterpret_cast<PyObject*>(state().record));
+    py::object module_name = m.attr("__name__");
     py::dict ns;
-    ns["__module__"] = m.attr("__name__");
+    ns["__module__"] = module_name;
     ns["__qualname__"] = "MosesRecord";
     ns["__doc__"] = py::none();
-    ns["__init__"] = py::cpp_function(
-        [](py::handle self, py::handle line, py::handle delim) {
-            construct_record_in(self);
-            self.attr("delim") = delim;
-            PyObject* found = PyDict_GetItemString(Py_TYPE(self.ptr())->tp_dict, "loadLine");
-            if (is_plain_moses(self) && found == state().moses_load_line) {
-                moses_load_line(self, line, delim);
-            } else {
-                self.attr("loadLine")(line, delim);
-            }
-        },
-        py::name("__init__"), py::is_method(record_type), py::arg("line") = py::str(""),
-        py::arg("delim") = py::str("|||"));
-    ns["loadLine"] = py::cpp_function(&moses_load_line, py::name("loadLine"), py::is_method(record_type),
-                                      py::arg("line"), py::arg("delim") = py::str("|||"));
-    ns["to_str"] = py::cpp_function(&moses_to_str, py::name("to_str"), py::is_method(record_type),
-                                    py::arg("s") = py::str(" ||| "));
+    for (PyMethodDef& def : g_moses_methods) ns[def.ml_name] = method_of(&def, module_name);
     state().moses_load_line = ns["loadLine"].ptr();
     py::object type = py::module_::import("builtins").attr("type");
     py::object cls = type("MosesRecord", py::make_tuple(record_type), ns);

@@ -51,6 +51,37 @@ std::size_t take_digits(std::string_view text, std::size_t pos, std::string& out
     return pos - start;
 }
 
+// The common plain decimal ("0.714286", "45.0", "-1.56437", "3") read
+// exactly without a copy: at most 15 significant digits and a power of ten
+// that a double holds exactly make one correctly rounded operation.
+bool fast_decimal(std::string_view body, bool negative, double& out) {
+    static const double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction_digits = 0;
+    bool seen_point = false;
+    bool any_digit = false;
+    for (char c : body) {
+        if (c >= '0' && c <= '9') {
+            any_digit = true;
+            if (mantissa != 0 || c != '0') {
+                if (++digits > 15) return false;
+            }
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            if (seen_point) ++fraction_digits;
+        } else if (c == '.' && !seen_point) {
+            seen_point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!any_digit || fraction_digits > 22) return false;
+    const double value = static_cast<double>(mantissa) / kPowers[fraction_digits];
+    out = negative ? -value : value;
+    return true;
+}
+
 }  // namespace
 
 void set_float_fallback(const FloatFallback& fallback) { g_fallback = fallback; }
@@ -86,6 +117,7 @@ NumberError parse_float(std::string_view text, double& out) {
         }
         return NumberError::kNotFloat;
     }
+    if (fast_decimal(body, negative, out)) return NumberError::kNone;
     // digits [. [digits]] [e [sign] digits]  |  . digits [e [sign] digits]
     std::string clean;
     clean.reserve(body.size() + 1);
@@ -202,6 +234,18 @@ bool natural_log(double value, double& out) {
 
 double round_digits(double value, int digits) {
     if (!std::isfinite(value) || value == 0.0) return value;
+    if (digits == 6 && std::fabs(value) < 4.0e9) {
+        // x * 1e6 is within half an ulp of the exact product; away from a
+        // tie the nearest integer k is the exact decimal rounding, and k / 1e6
+        // (both exact doubles) is correctly rounded by the division.
+        const double scaled = value * 1e6;
+        const double k = std::nearbyint(scaled);
+        const double distance = std::fabs(std::fabs(scaled - k) - 0.5);
+        if (distance > 4.0 * std::fabs(scaled) * 2.220446049250313e-16) {
+            const double rounded = k / 1e6;
+            return rounded == 0.0 ? std::copysign(0.0, value) : rounded;
+        }
+    }
     char buf[400];
     auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, digits);
     if (result.ec != std::errc()) return value;

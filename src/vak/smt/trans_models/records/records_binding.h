@@ -136,6 +136,10 @@ private:
 // A new text object of UTF-8 bytes (surrogates pass through).
 py::str make_str(std::string_view text);
 
+// The same as make_str, but short texts come from a cache of interned
+// objects (feature keys, alignment points).
+py::str cached_str(std::string_view text);
+
 // Number as the interpreter's integer or float.
 py::object number_object(const Number& number);
 

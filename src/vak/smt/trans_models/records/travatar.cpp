@@ -8,6 +8,7 @@
 #include "vak/smt/trans_models/records/record_symbols.h"
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/records_construct.h"
+#include "vak/smt/trans_models/records/raw_methods.h"
 
 namespace vak::records::binding {
 
@@ -15,6 +16,72 @@ namespace {
 
 void require_text_or_none(py::handle value, const char* name) {
     argcheck::require_exact(value, &PyUnicode_Type, name, true);
+}
+
+// Defaults made once at load; kept for the life of the process.
+PyObject* g_empty = nullptr;
+PyObject* g_default_delim = nullptr;
+PyObject* g_default_sep = nullptr;
+
+TravatarRecord& travatar_of(PyObject* self) {
+    auto* instance = reinterpret_cast<py::detail::instance*>(self);
+    static const py::detail::type_info* info = py::detail::get_type_info(typeid(TravatarRecord));
+    auto v_h = instance->get_value_and_holder(info);
+    if (v_h.value_ptr() == nullptr) {
+        PyErr_SetString(PyExc_TypeError, "TravatarRecord object is not initialised");
+        throw py::error_already_set();
+    }
+    return *v_h.value_ptr<TravatarRecord>();
+}
+
+// __init__(self, line='', delim='|||'): makes the record, then reads the line
+// through the operation table (a subclass's loadLine included).
+PyObject* travatar_init(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return raw_call([&]() -> py::object {
+        static const char* const kNames[] = {"line", "delim"};
+        PyObject* values[2] = {g_empty, g_default_delim};
+        if (!match_arguments("__init__", kNames, 2, args, nargs, kwnames, values)) throw py::error_already_set();
+        py::handle line(values[0]);
+        py::handle delim(values[1]);
+        auto* instance = reinterpret_cast<py::detail::instance*>(self);
+        static const py::detail::type_info* info = py::detail::get_type_info(typeid(TravatarRecord));
+        auto v_h = instance->get_value_and_holder(info);
+        construct_in<TravatarRecord, PyTravatarRecord>(v_h);
+        auto& record = *v_h.value_ptr<TravatarRecord>();
+        require_text_or_none(delim, "delim");
+        record.delim = py::reinterpret_borrow<py::object>(delim);
+        py::object text = PyUnicode_CheckExact(line.ptr()) ? py::reinterpret_borrow<py::object>(line)
+                                                           : global("crossver").attr("to_str")(line);
+        record.loadLine(text, delim);
+        return py::none();
+    });
+}
+
+PyObject* travatar_to_str(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return raw_call([&]() -> py::object {
+        static const char* const kNames[] = {"s"};
+        PyObject* values[1] = {g_default_sep};
+        if (!match_arguments("to_str", kNames, 1, args, nargs, kwnames, values)) throw py::error_already_set();
+        return travatar_of(self).TravatarRecord::to_str(values[0]);
+    });
+}
+
+PyMethodDef g_init_def = {"__init__", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&travatar_init)),
+                          METH_FASTCALL | METH_KEYWORDS, nullptr};
+PyMethodDef g_to_str_def = {"to_str", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&travatar_to_str)),
+                            METH_FASTCALL | METH_KEYWORDS, nullptr};
+
+template <class Cls>
+void install_raw_methods(Cls& cls) {
+    g_empty = py::str("").release().ptr();
+    g_default_delim = py::str("|||").release().ptr();
+    g_default_sep = py::str(" ||| ").release().ptr();
+    auto* type = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    for (PyMethodDef* def : {&g_init_def, &g_to_str_def}) {
+        py::object descriptor = py::reinterpret_steal<py::object>(PyDescr_NewMethod(type, def));
+        if (!descriptor) throw py::error_already_set();
+        if (PyObject_SetAttrString(cls.ptr(), def->ml_name, descriptor.ptr()) < 0) throw py::error_already_set();
+    }
 }
 
 }  // namespace
@@ -140,20 +207,7 @@ void TravatarRecord::syncTags(py::handle sync) {
 void bind_travatar(py::module_& m) {
     py::class_<TravatarRecord, Record, PyTravatarRecord> cls(m, "TravatarRecord");
     state().travatar = reinterpret_cast<PyTypeObject*>(cls.ptr());
-    cls.def(
-        "__init__",
-        [](py::detail::value_and_holder& v_h, py::handle line, py::handle delim) {
-            construct_in<TravatarRecord, PyTravatarRecord>(v_h);
-            auto& record = *static_cast<TravatarRecord*>(v_h.value_ptr());
-            require_text_or_none(delim, "delim");
-            record.delim = py::reinterpret_borrow<py::object>(delim);
-            py::object text = PyUnicode_CheckExact(line.ptr())
-                                  ? py::reinterpret_borrow<py::object>(line)
-                                  : global("crossver").attr("to_str")(line);
-            record.loadLine(text, delim);
-        },
-        py::detail::is_new_style_constructor(), py::arg("line") = py::str(""), py::arg("delim") = py::str("|||"));
-
+    install_raw_methods(cls);
     cls.def("fixOrder", [](TravatarRecord& r) { return r.TravatarRecord::fixOrder(); });
     cls.def("getReversed", [](TravatarRecord& r) { return r.TravatarRecord::getReversed(); });
     cls.def(
@@ -167,9 +221,6 @@ void bind_travatar(py::module_& m) {
     cls.def(
         "syncTags", [](TravatarRecord& r, py::handle sync) { r.TravatarRecord::syncTags(sync); },
         py::arg("sync") = false);
-    cls.def(
-        "to_str", [](TravatarRecord& r, py::handle s) { return r.TravatarRecord::to_str(s); },
-        py::arg("s") = py::str(" ||| "));
     cls.def_static(
         "fixOrderStrings",
         [](py::handle src, py::handle trg) {
