@@ -165,6 +165,7 @@ py::object align_map(py::handle aligns, bool reverse);
 py::object travatar_features(std::string_view field);
 void append_str_travatar_features(std::string& out, py::handle features);
 py::object str_moses_features(py::handle features);
+void append_str_moses_features(std::string& out, py::handle features);
 py::object travatar_terms(py::handle symbols);
 py::object travatar_symbols(py::handle rule, bool hiero);
 py::object base_split(py::handle phrase);
