@@ -112,7 +112,7 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
     }
     py::object counts_object = record != nullptr ? record->counts : self.attr("counts");
     if (Py_TYPE(counts_object.ptr()) == state().cooccurrence) {
-        auto& target = counts_object.cast<CoOccurrence&>();
+        auto& target = cooccurrence_of(counts_object);
         Counts values = target.counts();
         set_counts(values, &counts[1], &counts[0], &counts[2]);
         target.src = values.src;
@@ -134,7 +134,7 @@ py::object moses_to_str(py::handle self, py::handle s) {
     append_sorted_points(out, record.aligns);
     const std::size_t points_end = out.size();
     if (record.counts.is_none()) argcheck::raise_none_attribute("round");
-    append_moses_counts(out, record.counts.cast<CoOccurrence&>().counts());
+    append_moses_counts(out, cooccurrence_of(record.counts).counts());
     if (!PyUnicode_Check(s.ptr())) {
         PyErr_Format(PyExc_TypeError, "descriptor 'join' for 'str' objects doesn't apply to a '%.200s' object",
                      Py_TYPE(s.ptr())->tp_name);

@@ -189,5 +189,7 @@ enum RecordField { kSrc, kTrg, kFeatures, kCounts, kAligns, kData };
 // The CoOccurrence of a record's counts field, or TypeError when None.
 CoOccurrence& counts_of(Record& record);
 py::object new_cooccurrence(float src, float trg, float cooc);
+// The C++ object of a CoOccurrence (or of a class derived from it).
+CoOccurrence& cooccurrence_of(py::handle counts);
 
 }  // namespace vak::records::binding
