@@ -909,3 +909,65 @@ def test_import_does_not_depend_on_streams(run_python):
     )
     assert done.returncode == 0, done.stderr
     assert done.stdout == "a ||| b ||| p=1 ||| 1.0 2.0 3.0 ||| 0-0\n"
+
+
+def test_nested_records_while_reading_and_writing():
+    """A script override that makes and writes other records in the middle of
+    a line being read or written gets its own working space."""
+
+    class Nesting(CoOccurrence):
+        def setCounts(self, src=None, trg=None, cooc=None):
+            inner = TravatarRecord("x ||| y ||| p=2 ||| 4 5 6 ||| 3-3 4-4")
+            assert inner.to_str() == "x ||| y ||| p=2 ||| 4.0 5.0 6.0 ||| 3-3 4-4"
+            assert MosesRecord("u ||| v ||| 1 1 1 1 ||| 0-0 ||| 1 2 3").to_str() == "u ||| v ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0"
+            CoOccurrence.setCounts(self, src, trg, cooc)
+
+    class Loud:
+        def __str__(self):
+            return MosesRecord("p ||| q ||| 1 1 1 1 ||| 9-9 ||| 1 1 1").to_str().replace(" ", "_")
+
+    r = TravatarRecord()
+    r.counts = Nesting()
+    r.loadLine("a ||| b ||| p=1 ||| 1 2 3 ||| 0-1 1-2")
+    assert r.to_str() == "a ||| b ||| p=1 ||| 1.0 2.0 3.0 ||| 0-1 1-2"
+    m = MosesRecord("a ||| b ||| 1 1 1 1 ||| 0-1 ||| 1 2 3")
+    m.features["fgep"] = Loud()
+    assert m.to_str() == "a ||| b ||| p_|||_q_|||_1_1_1_1_|||_9-9_|||_1.0_1.0_1.0 1 1 1 ||| 0-1 ||| 1.0 2.0 3.0"
+
+
+def test_six_place_rounding_and_float_text_are_the_interpreters():
+    # The writer of a key longer than three characters prints repr(round(log(v), 6)):
+    # compared with the interpreter over values of every size, ties near
+    # 0.0000005 steps and the range where the product with 1e6 loses digits.
+    import random
+
+    rng = random.Random(7)
+    values = [rng.uniform(1e-300, 1) ** rng.uniform(0, 3) for _ in range(3000)]
+    values += [math.exp(k / 1e6 + 5e-7) for k in range(-3000, 3000, 7)]
+    values += [math.exp(rng.uniform(-700, 700)) for _ in range(2000)]
+    values += [1.0, 2.0, math.e, 1e-320, 1.7e308]
+    for v in values:
+        assert records.getStrTravatarFeatures({"long": v}) == "long=" + repr(round(math.log(v), 6)), v
+        assert records.getStrTravatarFeatures({"p": v}) == "p=" + repr(v)
+
+
+def test_counts_and_number_reading_against_the_interpreter():
+    import random
+
+    rng = random.Random(11)
+    for _ in range(3000):
+        counts = [rng.choice([rng.uniform(0, 2), rng.uniform(0, 1e7), 10 ** rng.uniform(-9, 9)]) for _ in range(3)]
+        r = TravatarRecord()
+        r.counts = CoOccurrence(*counts)
+        m = MosesRecord()
+        m.counts = CoOccurrence(*counts)
+        src, trg, cooc = (f32(round(f32(x), 6)) for x in counts)
+        want = " ".join(repr(round(x, 6)) for x in (cooc, src, trg)) if cooc > 0 else ""
+        assert r.to_str().split(" ||| ")[3] == want
+        assert m.to_str().split(" ||| ")[4] == "%r %r %r" % (trg, src, cooc)
+        text = rng.choice(["%.*f" % (rng.randint(0, 17), counts[0]), repr(counts[1]), "%.*e" % (rng.randint(0, 20), counts[2]),
+                           "-%.*g" % (rng.randint(1, 25), counts[2] * 1e-30)])
+        value = float(text)
+        want_number = int(value) if value == round(value) else value
+        got = records.getNumber(text)
+        assert got == want_number and type(got) is type(want_number), text
