@@ -20,7 +20,11 @@ void construct_record_in(py::handle self) {
         throw py::error_already_set();
     }
     auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
-    auto v_h = instance->get_value_and_holder(py::detail::get_type_info(typeid(Record)));
+    static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
+    // A script class derived from Record alone has the simple layout: its one
+    // value and holder are Record's.
+    auto v_h = instance->simple_layout ? py::detail::value_and_holder(instance, info, 0, 0)
+                                       : instance->get_value_and_holder(info);
     construct_in<Record, PyRecord<Record>>(v_h);
 }
 
@@ -95,9 +99,8 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
     Number scores[4];
     if (!read_moses_scores(field(2), scores, error)) raise_read_error(error);
     py::dict features;
-    static const char* const kKeys[4] = {"fgep", "fgel", "egfp", "egfl"};
     for (int i = 0; i < 4; ++i) {
-        if (PyDict_SetItem(features.ptr(), cached_str(kKeys[i]).ptr(), number_object(scores[i]).ptr()) < 0) {
+        if (PyDict_SetItem(features.ptr(), score_key(i), number_object(scores[i]).ptr()) < 0) {
             throw py::error_already_set();
         }
     }

@@ -166,6 +166,8 @@ py::object travatar_features(std::string_view field);
 void append_str_travatar_features(std::string& out, py::handle features);
 py::object str_moses_features(py::handle features);
 void append_str_moses_features(std::string& out, py::handle features);
+// The interned texts "fgep", "fgel", "egfp", "egfl" (borrowed, kept for the process).
+PyObject* score_key(int index);
 py::object travatar_terms(py::handle symbols);
 py::object travatar_symbols(py::handle rule, bool hiero);
 py::object base_split(py::handle phrase);
