@@ -50,6 +50,12 @@ public:
 class Record {
 public:
     Record();
+    // A record whose features and aligns are left unset, for a constructor
+    // that reads a line into it at once; fill_defaults() sets what the line
+    // did not. Only for objects no script can see before that.
+    struct Bare {};
+    explicit Record(Bare);
+    void fill_defaults();
     virtual ~Record() = default;
 
     py::object src;
@@ -67,6 +73,8 @@ public:
 
 class TravatarRecord : public Record {
 public:
+    TravatarRecord() = default;
+    explicit TravatarRecord(Bare bare) : Record(bare) {}
     py::object delim;
 
     bool fixOrder() override;
