@@ -32,6 +32,20 @@ Utf8::Utf8(py::handle text) {
     view_ = std::string_view(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
 }
 
+py::str slice_of(py::handle text, const Utf8& bytes, std::string_view piece) {
+    const std::string_view whole = bytes.view();
+    const auto begin_byte = static_cast<std::size_t>(piece.data() - whole.data());
+    Py_ssize_t begin = static_cast<Py_ssize_t>(begin_byte);
+    Py_ssize_t size = static_cast<Py_ssize_t>(piece.size());
+    if (!PyUnicode_IS_ASCII(text.ptr())) {
+        begin = static_cast<Py_ssize_t>(char_count(whole.substr(0, begin_byte)));
+        size = static_cast<Py_ssize_t>(char_count(piece));
+    }
+    PyObject* result = PyUnicode_Substring(text.ptr(), begin, begin + size);
+    if (result == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(result);
+}
+
 py::str make_str(std::string_view text) {
     PyObject* result = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass");
     if (result == nullptr) throw py::error_already_set();

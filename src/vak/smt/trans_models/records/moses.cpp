@@ -67,8 +67,8 @@ Record& record_of(py::handle self) {
 
 bool is_plain_moses(py::handle self) { return Py_TYPE(self.ptr()) == state().moses; }
 
-py::str interned(std::string_view text) {
-    PyObject* object = make_str(text).release().ptr();
+py::str interned(py::str text) {
+    PyObject* object = text.release().ptr();
     PyUnicode_InternInPlace(&object);
     return py::reinterpret_steal<py::str>(object);
 }
@@ -112,8 +112,8 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
         }
         return fields[index];
     };
-    assign(self, record, kSrc, "src", interned(strip(field(0))));
-    assign(self, record, kTrg, "trg", interned(strip(field(1))));
+    assign(self, record, kSrc, "src", interned(slice_of(line, text, strip(field(0)))));
+    assign(self, record, kTrg, "trg", interned(slice_of(line, text, strip(field(1)))));
     Number scores[4];
     if (!read_moses_scores(field(2), scores, error)) raise_read_error(error);
     py::dict features;

@@ -144,6 +144,11 @@ private:
 // A new text object of UTF-8 bytes (surrogates pass through).
 py::str make_str(std::string_view text);
 
+// The part of `text` (a text object whose bytes `bytes` are) that `piece`,
+// a view into those bytes, covers: copied from the object's own characters,
+// without decoding.
+py::str slice_of(py::handle text, const Utf8& bytes, std::string_view piece);
+
 // The same as make_str, but short texts come from a cache of interned
 // objects (feature keys, alignment points).
 py::str cached_str(std::string_view text);

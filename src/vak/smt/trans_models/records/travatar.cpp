@@ -117,8 +117,8 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
         }
         return fields[index];
     };
-    src = make_str(strip(field(0)));
-    trg = make_str(strip(field(1)));
+    src = slice_of(line, text, strip(field(0)));
+    trg = slice_of(line, text, strip(field(1)));
     features = travatar_features(field(2));
     const std::string_view counts_field = field(3);
     Scratch<std::vector<Number>> numbers_scratch;
