@@ -455,7 +455,8 @@ class TestTravatarRecord:
         assert r.trg == "\u00e9" and r.aligns == {"0-0", "\\xff"}
         # text that UTF-8 cannot hold (a lone surrogate) passes through unchanged
         line = "\udc80 \u00e9 x ||| \U0001f600 y ||| p=1 ||| ||| \udc81-1"
-        for cls, text in ((TravatarRecord, line), (MosesRecord, line.replace("p=1", "1 1 1 1") + " ||| 1 1 1")):
+        moses_line = "\udc80 \u00e9 x ||| \U0001f600 y ||| 1 1 1 1 ||| \udc81-1 ||| 1 1 1"
+        for cls, text in ((TravatarRecord, line), (MosesRecord, moses_line)):
             r = cls(text)
             assert (r.src, r.trg, r.aligns) == ("\udc80 \u00e9 x", "\U0001f600 y", {"\udc81-1"})
             assert cls(r.to_str()).to_str() == r.to_str()
