@@ -684,7 +684,7 @@ class TestSyncTags:
             r.syncTags()
 
 
-# ---- / 7.202 phrase-table records --------------------------------------
+# ---- phrase-table records --------------------------------------
 
 
 MOSES_CASES = [
