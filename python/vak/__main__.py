@@ -14,6 +14,9 @@ COMMANDS = {
     "poll-files": "vak.commands.poll_files:main",
     "detect-langcode": "vak.commands.detect_langcode:main",
     "fullpath": "vak.commands.fullpath:main",
+    "filter": "vak.smt.trans_models.filter:main",
+    "rule-convert": "vak.smt.trans_models.rule_convert:main",
+    "glue-rulegen": "vak.smt.trans_models.glue_rulegen:main",
 }
 
 USAGE = "usage: python -m vak {%s} [ARGUMENTS...]" % ",".join(COMMANDS)

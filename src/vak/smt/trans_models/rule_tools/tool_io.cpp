@@ -107,6 +107,40 @@ bool text_stream_layer(py::handle stream, py::object& buffer, Decoding& decoding
     return py::hasattr(buffer, "read");
 }
 
+ToolInput open_tool_input(py::handle source, bool progress, py::handle files, py::handle view) {
+    ToolInput input;
+    const bool path = is_path(source);
+    if (progress) {
+        input.source = view(source);
+        input.opened = path;
+        py::object reader_type = py::module_::import("vak.common.progress").attr("FileReader");
+        input.reader = Py_TYPE(input.source.ptr()) == reinterpret_cast<PyTypeObject*>(reader_type.ptr());
+        if (input.reader) input.block_read = input.source.attr("read");
+    } else if (path) {
+        input.source = files.attr("open")(source, "rt");
+        input.opened = true;
+        py::object buffer;
+        Decoding decoding = Decoding::kBackslashReplace;
+        if (text_stream_layer(input.source, buffer, decoding)) {
+            input.block_read = buffer.attr("read");
+            input.universal_newlines = true;
+            input.decoding = decoding;
+        }
+    } else {
+        input.source = py::reinterpret_borrow<py::object>(source);
+    }
+    return input;
+}
+
+void ToolInput::finish() {
+    // A progress reader read in blocks does not see its end by itself.
+    if (opened || (reader && block_read)) source.attr("close")();
+}
+
+void ToolInput::abandon() noexcept {
+    if (opened) close_after_error(source);
+}
+
 void TextSink::flush() {
     if (text_.empty()) return;
     py::str piece = text_of(text_);

@@ -70,6 +70,25 @@ private:
     std::string text_;
 };
 
+// The input of the converter and the glue generator, opened as they open it:
+// a path through the progress view (`progress` true) or files.open(path,
+// "rt"); any other object through the progress view or as it is.
+struct VAK_CORE_API ToolInput {
+    py::object source;     // what a line-by-line loop iterates
+    bool opened = false;   // opened here from a path: closed on every exit
+    bool reader = false;   // a progress reader: closed at the end of the lines
+    // When set, the lines are read in blocks from this `read` instead.
+    py::object block_read;
+    bool universal_newlines = false;
+    Decoding decoding = Decoding::kBackslashReplace;
+
+    // Closes what must be closed after the last line.
+    void finish();
+    // Closes what was opened here, keeping the error on its way.
+    void abandon() noexcept;
+};
+VAK_CORE_API ToolInput open_tool_input(py::handle source, bool progress, py::handle files, py::handle view);
+
 // A new text object of well-formed UTF-8.
 VAK_CORE_API py::str text_of(std::string_view utf8);
 
