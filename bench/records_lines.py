@@ -3,9 +3,9 @@
 For every line of the shared phrase table and tree-to-string rule table (all
 lines loaded into a list before timing) it times MosesRecord(line).to_str()
 or TravatarRecord(line).to_str(), and a reference written here in plain
-Python doing the same work: split on "|||", numbers as getNumber reads them,
-the feature dict with e raised, the point set, 32-bit counts through struct,
-and the same sorted writing. It first checks that both give the same text
+Python doing the same work: a record object with its counts object, split on
+"|||", numbers as getNumber reads them, the feature dict with e raised, the
+point set, 32-bit counts through struct, and the same sorted writing. It first checks that both give the same text
 for every line, then prints microseconds per line and the ratio
 reference / records per flavour (target: at least 5).
 
@@ -40,59 +40,107 @@ def number(text):
     return n if n == value else value
 
 
-def ref_moses(line, delim="|||", sep=" ||| "):
-    fields = line.strip().split(delim)
-    src = sys.intern(fields[0].strip())
-    trg = sys.intern(fields[1].strip())
-    scores = [number(x) for x in fields[2].split()]
-    features = {"fgep": scores[0], "fgel": scores[1], "egfp": scores[2], "egfl": scores[3]}
-    aligns = set(fields[3].split())
-    numbers = [number(x) for x in fields[4].split()]
-    counts = [0.0, 0.0, 0.0]  # src, trg, cooc as 32-bit floats
-    for slot, value in ((0, numbers[1]), (1, numbers[0]), (2, numbers[2])):
-        if value:
-            counts[slot] = f32(value)
-    text_features = " ".join(str(features.get(k, 0)) for k in ("fgep", "fgel", "egfp", "egfl"))
-    text_aligns = " ".join(sorted(aligns))
-    c_src, c_trg, c_cooc = (f32(round(c, 6)) for c in counts)
-    text_counts = "%r %r %r" % (c_trg, c_src, c_cooc)
-    return sep.join([src, trg, text_features, text_aligns, text_counts])
+class RefCounts:
+    """The three counts, held as 32-bit floats through struct."""
+
+    def __init__(self, src=0, trg=0, cooc=0):
+        self.src, self.trg, self.cooc = f32(src), f32(trg), f32(cooc)
+
+    def setCounts(self, src=None, trg=None, cooc=None):
+        if src:
+            self.src = f32(src)
+        if trg:
+            self.trg = f32(trg)
+        if cooc:
+            self.cooc = f32(cooc)
 
 
-def ref_travatar(line, delim="|||", sep=" ||| "):
-    fields = line.strip().split(delim)
-    src = fields[0].strip()
-    trg = fields[1].strip()
-    features = {}
-    for token in fields[2].split():
-        key, value = token.split("=")
-        value = number(value)
-        if len(key) > 3:
-            value = math.e ** value
-        features[key] = value
-    numbers = [number(x) for x in fields[3].split()]
-    counts = [0.0, 0.0, 0.0]  # src, trg, cooc as 32-bit floats
-    if len(numbers) == 3:
-        for slot, value in ((0, numbers[1]), (1, numbers[2]), (2, numbers[0])):
-            if value:
-                counts[slot] = f32(value)
-    aligns = set(fields[4].split())
-    tokens = []
-    for key, value in features.items():
-        if len(key) > 3:
-            try:
-                value = round(math.log(value), 6)
-            except (ValueError, TypeError):
-                pass
-        tokens.append("%s=%s" % (key, value))
-    text_features = " ".join(sorted(tokens))
-    c_src, c_trg, c_cooc = (f32(round(c, 6)) for c in counts)
-    if c_cooc > 0:
-        text_counts = " ".join(repr(round(c, 6)) for c in (c_cooc, c_src, c_trg))
-    else:
-        text_counts = ""
-    text_aligns = " ".join(sorted(aligns))
-    return sep.join([src, trg, text_features, text_counts, text_aligns])
+class RefRecord:
+    def __init__(self):
+        self.src = ""
+        self.trg = ""
+        self.features = {}
+        self.counts = RefCounts()
+        self.aligns = set()
+        self.data = None
+
+
+class RefMoses(RefRecord):
+    def __init__(self, line="", delim="|||"):
+        RefRecord.__init__(self)
+        self.delim = delim
+        self.loadLine(line, delim)
+
+    def loadLine(self, line, delim="|||"):
+        if not line:
+            return
+        fields = line.strip().split(delim)
+        self.src = sys.intern(fields[0].strip())
+        self.trg = sys.intern(fields[1].strip())
+        scores = [number(x) for x in fields[2].split()]
+        self.features = {"fgep": scores[0], "fgel": scores[1], "egfp": scores[2], "egfl": scores[3]}
+        self.aligns = set(fields[3].split())
+        counts = [number(x) for x in fields[4].split()]
+        self.counts.setCounts(src=counts[1], trg=counts[0], cooc=counts[2])
+
+    def to_str(self, s=" ||| "):
+        features = self.features
+        text_features = " ".join(str(features.get(k, 0)) for k in ("fgep", "fgel", "egfp", "egfl"))
+        text_aligns = " ".join(sorted(self.aligns))
+        c = self.counts
+        src, trg, cooc = (f32(round(x, 6)) for x in (c.src, c.trg, c.cooc))  # copies: the record keeps its counts
+        text_counts = "%r %r %r" % (trg, src, cooc)
+        return s.join([self.src, self.trg, text_features, text_aligns, text_counts])
+
+
+class RefTravatar(RefRecord):
+    def __init__(self, line="", delim="|||"):
+        RefRecord.__init__(self)
+        self.delim = delim
+        self.loadLine(line, delim)
+
+    def loadLine(self, line, delim="|||"):
+        if not line:
+            return
+        fields = line.strip().split(delim)
+        self.src = fields[0].strip()
+        self.trg = fields[1].strip()
+        features = {}
+        for token in fields[2].split():
+            key, value = token.split("=")
+            value = number(value)
+            if len(key) > 3:
+                value = math.e ** value
+            features[key] = value
+        self.features = features
+        counts = [number(x) for x in fields[3].split()]
+        if len(counts) == 3:
+            self.counts.setCounts(src=counts[1], trg=counts[2], cooc=counts[0])
+        self.aligns = set(fields[4].split())
+
+    def to_str(self, s=" ||| "):
+        tokens = []
+        for key, value in self.features.items():
+            if len(key) > 3:
+                try:
+                    value = round(math.log(value), 6)
+                except (ValueError, TypeError):
+                    pass
+            tokens.append("%s=%s" % (key, value))
+        text_features = " ".join(sorted(tokens))
+        c = self.counts
+        src, trg, cooc = (f32(round(x, 6)) for x in (c.src, c.trg, c.cooc))
+        text_counts = " ".join(repr(round(x, 6)) for x in (cooc, src, trg)) if cooc > 0 else ""
+        text_aligns = " ".join(sorted(self.aligns))
+        return s.join([self.src, self.trg, text_features, text_counts, text_aligns])
+
+
+def ref_moses(line):
+    return RefMoses(line).to_str()
+
+
+def ref_travatar(line):
+    return RefTravatar(line).to_str()
 
 
 def load(name, limit):

@@ -8,6 +8,7 @@
 
 #include "shared/module_globals.h"
 #include "vak/smt/trans_models/records/records_binding.h"
+#include "vak/smt/trans_models/records/scratch.h"
 
 namespace vak::records::binding {
 
@@ -157,28 +158,47 @@ void append_value_text(std::string& out, py::handle value) {
 
 void append_sorted_points(std::string& out, py::handle aligns) {
     PyObject* obj = aligns.ptr();
-    std::vector<Utf8> points;
+    Scratch<std::vector<std::string_view>> views_scratch;
+    Scratch<std::vector<py::object>> holders_scratch;
+    auto& views = *views_scratch;
+    auto& holders = *holders_scratch;
     bool all_text = PyAnySet_Check(obj);
     if (all_text) {
-        points.reserve(static_cast<std::size_t>(PySet_GET_SIZE(obj)));
         for (py::handle key : aligns) {
             if (!PyUnicode_Check(key.ptr())) {
                 all_text = false;
                 break;
             }
-            points.emplace_back(key);
+            if (PyUnicode_IS_ASCII(key.ptr())) {
+                views.emplace_back(static_cast<const char*>(PyUnicode_DATA(key.ptr())),
+                                   static_cast<std::size_t>(PyUnicode_GET_LENGTH(key.ptr())));
+            } else {
+                Utf8 text(key);
+                holders.push_back(py::reinterpret_steal<py::object>(
+                    PyBytes_FromStringAndSize(text.view().data(), static_cast<Py_ssize_t>(text.view().size()))));
+                if (!holders.back()) {
+                    holders.clear();
+                    throw py::error_already_set();
+                }
+                views.emplace_back(PyBytes_AS_STRING(holders.back().ptr()),
+                                   static_cast<std::size_t>(PyBytes_GET_SIZE(holders.back().ptr())));
+            }
         }
     }
     if (!all_text) {
+        holders.clear();
+        views.clear();
         py::object sorted = py::module_::import("builtins").attr("sorted")(aligns);
         py::object joined = py::str(" ").attr("join")(sorted);
         out += Utf8(joined).view();
         return;
     }
-    std::vector<std::string_view> views;
-    views.reserve(points.size());
-    for (const Utf8& point : points) views.push_back(point.view());
-    append_points(out, std::move(views));
+    std::sort(views.begin(), views.end());
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (i > 0) out.push_back(' ');
+        out.append(views[i].data(), views[i].size());
+    }
+    holders.clear();
 }
 
 py::object global(const char* name) { return module_globals::lookup(state().globals, name); }

@@ -30,7 +30,27 @@ float stored(py::handle value) { return machine_args::to_float(value); }
 }  // namespace
 
 py::object new_cooccurrence(float src, float trg, float cooc) {
-    return py::cast(new CoOccurrence(src, trg, cooc), py::return_value_policy::take_ownership);
+    // What py::cast of a new object does, without looking for an existing
+    // wrapper of a pointer that was just made.
+    PyTypeObject* type = state().cooccurrence;
+    auto object = py::reinterpret_steal<py::object>(py::detail::make_new_instance(type));
+    if (!object) throw py::error_already_set();
+    auto* instance = reinterpret_cast<py::detail::instance*>(object.ptr());
+    static const py::detail::type_info* info = py::detail::get_type_info(typeid(CoOccurrence));
+    auto v_h = instance->get_value_and_holder(info);
+    v_h.value_ptr() = new CoOccurrence(src, trg, cooc);
+    v_h.type->init_instance(instance, nullptr);
+    return object;
+}
+
+CoOccurrence& cooccurrence_of(py::handle counts) {
+    if (Py_TYPE(counts.ptr()) == state().cooccurrence) {
+        auto* instance = reinterpret_cast<py::detail::instance*>(counts.ptr());
+        if (instance->simple_layout && instance->simple_value_holder[0] != nullptr) {
+            return *static_cast<CoOccurrence*>(instance->simple_value_holder[0]);
+        }
+    }
+    return counts.cast<CoOccurrence&>();
 }
 
 double CoOccurrence::calcEGFP() { return divided(cooc, src); }

@@ -9,6 +9,7 @@
 #include "shared/machine_args.h"
 #include "vak/smt/trans_models/records/record_symbols.h"
 #include "vak/smt/trans_models/records/records_binding.h"
+#include "vak/smt/trans_models/records/scratch.h"
 
 namespace vak::records::binding {
 
@@ -183,8 +184,12 @@ bool log_text(std::string& out, py::handle value) {
 void append_str_travatar_features(std::string& out, py::handle features) {
     if (features.is_none()) argcheck::raise_none_attribute("items");
     if (!PyDict_CheckExact(features.ptr())) argcheck::raise_incorrect_type("dict_features", "dict", features);
-    std::vector<std::string> tokens;
-    tokens.reserve(static_cast<std::size_t>(PyDict_GET_SIZE(features.ptr())));
+    // Tokens are written one after another into one buffer and sorted as
+    // views into it.
+    Scratch<std::string> buffer_scratch;
+    Scratch<std::vector<std::pair<std::size_t, std::size_t>>> spans_scratch;
+    auto& buffer = *buffer_scratch;
+    auto& spans = *spans_scratch;
     Py_ssize_t pos = 0;
     PyObject* key = nullptr;
     PyObject* value = nullptr;
@@ -196,43 +201,53 @@ void append_str_travatar_features(std::string& out, py::handle features) {
         }
         py::object key_ref = py::reinterpret_borrow<py::object>(key);
         py::object value_ref = py::reinterpret_borrow<py::object>(value);
-        std::string token(Utf8(key_ref).view());
-        token.push_back('=');
+        const std::size_t start = buffer.size();
+        buffer += Utf8(key_ref).view();
+        buffer.push_back('=');
         if (PyUnicode_GET_LENGTH(key) > 3) {
-            if (!log_text(token, value_ref)) {
+            if (!log_text(buffer, value_ref)) {
                 global("logging").attr("warn")(py::make_tuple(key_ref, value_ref));
-                append_value_text(token, value_ref);
+                append_value_text(buffer, value_ref);
             }
         } else {
-            append_value_text(token, value_ref);
+            append_value_text(buffer, value_ref);
         }
-        tokens.push_back(std::move(token));
+        spans.emplace_back(start, buffer.size() - start);
     }
+    Scratch<std::vector<std::string_view>> tokens_scratch;
+    auto& tokens = *tokens_scratch;
+    for (const auto& span : spans) tokens.emplace_back(buffer.data() + span.first, span.second);
     std::sort(tokens.begin(), tokens.end());
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         if (i > 0) out.push_back(' ');
-        out += tokens[i];
+        out.append(tokens[i].data(), tokens[i].size());
+    }
+}
+
+void append_str_moses_features(std::string& out, py::handle features) {
+    static const char* const kKeys[4] = {"fgep", "fgel", "egfp", "egfl"};
+    const bool exact_dict = PyDict_CheckExact(features.ptr());
+    if (!exact_dict && !py::hasattr(features, "get")) raise_no_attribute(features, "get");
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) out.push_back(' ');
+        py::str key = cached_str(kKeys[i]);
+        if (exact_dict) {
+            PyObject* found = PyDict_GetItemWithError(features.ptr(), key.ptr());
+            if (found == nullptr) {
+                if (PyErr_Occurred()) throw py::error_already_set();
+                out.push_back('0');
+            } else {
+                append_value_text(out, found);
+            }
+        } else {
+            append_value_text(out, features.attr("get")(key, py::int_(0)));
+        }
     }
 }
 
 py::object str_moses_features(py::handle features) {
-    static const char* const kKeys[4] = {"fgep", "fgel", "egfp", "egfl"};
     std::string out;
-    py::int_ zero(0);
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) out.push_back(' ');
-        py::str key = cached_str(kKeys[i]);
-        py::object value;
-        if (PyDict_CheckExact(features.ptr())) {
-            PyObject* found = PyDict_GetItemWithError(features.ptr(), key.ptr());
-            if (found == nullptr && PyErr_Occurred()) throw py::error_already_set();
-            value = found != nullptr ? py::reinterpret_borrow<py::object>(found) : zero;
-        } else {
-            if (!py::hasattr(features, "get")) raise_no_attribute(features, "get");
-            value = features.attr("get")(key, zero);
-        }
-        append_value_text(out, value);
-    }
+    append_str_moses_features(out, features);
     return make_str(out);
 }
 

@@ -9,6 +9,7 @@
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/records_construct.h"
 #include "vak/smt/trans_models/records/raw_methods.h"
+#include "vak/smt/trans_models/records/scratch.h"
 
 namespace vak::records::binding {
 
@@ -76,7 +77,8 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
     const Utf8 text(line);
     std::optional<Utf8> delim_text;
     if (!delim.is_none()) delim_text.emplace(delim);
-    std::vector<std::string_view> fields;
+    Scratch<std::vector<std::string_view>> fields_scratch;
+    auto& fields = *fields_scratch;
     ReadError error;
     if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields, error)) {
         raise_read_error(error);
@@ -101,7 +103,8 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
     }
     assign(self, record, kFeatures, "features", features);
     assign(self, record, kAligns, "aligns", align_set(field(3)));
-    std::vector<Number> counts;
+    Scratch<std::vector<Number>> counts_scratch;
+    auto& counts = *counts_scratch;
     if (!read_counts(field(4), counts, error)) raise_read_error(error);
     if (counts.size() < 3) {
         PyErr_SetString(PyExc_IndexError, "list index out of range");
@@ -109,7 +112,7 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
     }
     py::object counts_object = record != nullptr ? record->counts : self.attr("counts");
     if (Py_TYPE(counts_object.ptr()) == state().cooccurrence) {
-        auto& target = counts_object.cast<CoOccurrence&>();
+        auto& target = cooccurrence_of(counts_object);
         Counts values = target.counts();
         set_counts(values, &counts[1], &counts[0], &counts[2]);
         target.src = values.src;
@@ -124,12 +127,14 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
 
 py::object moses_to_str(py::handle self, py::handle s) {
     Record& record = record_of(self);
-    py::object features_text = str_moses_features(record.features);
-    std::string points_text;
-    append_sorted_points(points_text, record.aligns);
+    Scratch<std::string> out_scratch;
+    auto& out = *out_scratch;
+    append_str_moses_features(out, record.features);
+    const std::size_t features_end = out.size();
+    append_sorted_points(out, record.aligns);
+    const std::size_t points_end = out.size();
     if (record.counts.is_none()) argcheck::raise_none_attribute("round");
-    std::string counts_text;
-    append_moses_counts(counts_text, record.counts.cast<CoOccurrence&>().counts());
+    append_moses_counts(out, cooccurrence_of(record.counts).counts());
     if (!PyUnicode_Check(s.ptr())) {
         PyErr_Format(PyExc_TypeError, "descriptor 'join' for 'str' objects doesn't apply to a '%.200s' object",
                      Py_TYPE(s.ptr())->tp_name);
@@ -142,17 +147,20 @@ py::object moses_to_str(py::handle self, py::handle s) {
         throw py::error_already_set();
     }
     const Utf8 sep(s);
-    std::string out;
-    out += Utf8(record.src).view();
-    out += sep.view();
-    out += Utf8(record.trg).view();
-    out += sep.view();
-    out += Utf8(features_text).view();
-    out += sep.view();
-    out += points_text;
-    out += sep.view();
-    out += counts_text;
-    return make_str(out);
+    const Utf8 src(record.src);
+    const Utf8 trg(record.trg);
+    Scratch<std::string> line_scratch;
+    auto& line = *line_scratch;
+    line += src.view();
+    line += sep.view();
+    line += trg.view();
+    line += sep.view();
+    line.append(out, 0, features_end);
+    line += sep.view();
+    line.append(out, features_end, points_end - features_end);
+    line += sep.view();
+    line.append(out, points_end, std::string::npos);
+    return make_str(line);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ void set_record_field(Record& record, int field, py::handle value) {
 
 CoOccurrence& counts_of(Record& record) {
     if (record.counts.is_none()) argcheck::raise_expected("vak.smt.trans_models.records.CoOccurrence", record.counts);
-    return record.counts.cast<CoOccurrence&>();
+    return cooccurrence_of(record.counts);
 }
 
 bool Record::fixOrder() { return false; }

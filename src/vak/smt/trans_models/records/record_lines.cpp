@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "vak/smt/align/word_models/number_text.h"
 #include "vak/smt/trans_models/records/record_symbols.h"
 
 namespace vak::records {
@@ -39,9 +38,8 @@ bool split_line(std::string_view line, std::string_view delim, bool whitespace_d
 
 bool read_travatar_features(std::string_view field, std::vector<Feature>& out, ReadError& error) {
     out.clear();
-    std::vector<std::string_view> tokens;
-    split_whitespace(field, tokens);
-    for (std::string_view token : tokens) {
+    std::string_view token;
+    while (next_piece(field, token)) {
         const std::size_t eq = token.find('=');
         if (eq == std::string_view::npos) {
             error.kind = ReadError::Kind::kTooFewValues;
@@ -74,9 +72,8 @@ bool read_travatar_features(std::string_view field, std::vector<Feature>& out, R
 
 bool read_counts(std::string_view field, std::vector<Number>& out, ReadError& error) {
     out.clear();
-    std::vector<std::string_view> pieces;
-    split_whitespace(field, pieces);
-    for (std::string_view piece : pieces) {
+    std::string_view piece;
+    while (next_piece(field, piece)) {
         double value = 0.0;
         if (number_failed(parse_float(piece, value), piece, error)) return false;
         Number number;
@@ -87,11 +84,10 @@ bool read_counts(std::string_view field, std::vector<Number>& out, ReadError& er
 }
 
 bool read_moses_scores(std::string_view field, Number (&out)[4], ReadError& error) {
-    std::vector<std::string_view> pieces;
-    split_whitespace(field, pieces);
     Number values[4];
     std::size_t count = 0;
-    for (std::string_view piece : pieces) {
+    std::string_view piece;
+    while (next_piece(field, piece)) {
         Number number;
         if (number_failed(get_number(piece, number), piece, error)) return false;
         if (count < 4) values[count] = number;
@@ -335,9 +331,9 @@ bool reverse_record(const RecordLine& record, bool travatar, RecordLine& out, Re
         std::int64_t t = 0;
         if (!read_point(point, s, t, error)) return false;
         std::string text;
-        align::text::append_int(text, t);
+        text += std::to_string(t);
         text.push_back('-');
-        align::text::append_int(text, s);
+        text += std::to_string(s);
         points.push_back(std::move(text));
     }
     std::sort(points.begin(), points.end());

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "vak/smt/align/word_models/number_text.h"
 
 namespace vak::records {
 
@@ -256,7 +255,67 @@ double round_digits(double value, int digits) {
     return rounded;
 }
 
-void append_float(std::string& out, double value) { align::text::append_repr(out, value); }
+void append_float(std::string& out, double value) {
+    if (std::isnan(value)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(value)) {
+        out += value < 0 ? "-inf" : "inf";
+        return;
+    }
+    // Shortest round-trip digits in scientific form ("-1.2345e-05"), laid
+    // out as repr() does: fixed for exponents -4 to 15, scientific otherwise.
+    char sci[40];
+    const auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+    const char* p = sci;
+    const char* end = result.ptr;
+    char text[48];
+    char* o = text;
+    if (*p == '-') *o++ = *p++;
+    char digits[20];
+    int ndigits = 0;
+    while (p < end && *p != 'e') {
+        if (*p != '.') digits[ndigits++] = *p;
+        ++p;
+    }
+    ++p;  // 'e'
+    const bool negative_exponent = *p == '-';
+    ++p;  // sign
+    int exponent = 0;
+    while (p < end) exponent = exponent * 10 + (*p++ - '0');
+    if (negative_exponent) exponent = -exponent;
+    if (exponent >= -4 && exponent < 16) {
+        if (exponent < 0) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = 0; i < -exponent - 1; ++i) *o++ = '0';
+            for (int i = 0; i < ndigits; ++i) *o++ = digits[i];
+        } else if (ndigits > exponent + 1) {
+            for (int i = 0; i <= exponent; ++i) *o++ = digits[i];
+            *o++ = '.';
+            for (int i = exponent + 1; i < ndigits; ++i) *o++ = digits[i];
+        } else {
+            for (int i = 0; i < ndigits; ++i) *o++ = digits[i];
+            for (int i = ndigits; i <= exponent; ++i) *o++ = '0';
+            *o++ = '.';
+            *o++ = '0';
+        }
+    } else {
+        *o++ = digits[0];
+        if (ndigits > 1) {
+            *o++ = '.';
+            for (int i = 1; i < ndigits; ++i) *o++ = digits[i];
+        }
+        *o++ = 'e';
+        *o++ = exponent < 0 ? '-' : '+';
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude >= 100) *o++ = static_cast<char>('0' + magnitude / 100);
+        *o++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *o++ = static_cast<char>('0' + magnitude % 10);
+    }
+    out.append(text, static_cast<std::size_t>(o - text));
+}
 
 void append_integral(std::string& out, double value) {
     if (value == 0.0) {
@@ -264,7 +323,9 @@ void append_integral(std::string& out, double value) {
         return;
     }
     if (std::fabs(value) < 9.2e18) {
-        align::text::append_int(out, static_cast<std::int64_t>(value));
+        char buf[24];
+        auto result = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(value));
+        out.append(buf, static_cast<std::size_t>(result.ptr - buf));
         return;
     }
     char buf[400];

@@ -59,18 +59,46 @@ std::string_view strip(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-void split_whitespace(std::string_view text, std::vector<std::string_view>& out) {
-    const char* p = text.data();
-    const char* end = p + text.size();
+bool next_piece(std::string_view& rest, std::string_view& piece) {
+    const char* p = rest.data();
+    const char* end = p + rest.size();
     while (p < end) {
-        std::size_t n;
-        while (p < end && (n = space_length(p, end)) != 0) p += n;
-        if (p >= end) break;
-        const char* start = p;
-        while (p < end && space_length(p, end) == 0) p += sequence_length(static_cast<unsigned char>(*p));
-        if (p > end) p = end;
-        out.emplace_back(start, static_cast<std::size_t>(p - start));
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            if ((c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20)) {
+                ++p;
+                continue;
+            }
+            break;
+        }
+        const std::size_t n = space_length(p, end);
+        if (n == 0) break;
+        p += n;
     }
+    if (p >= end) {
+        rest = std::string_view();
+        return false;
+    }
+    const char* start = p;
+    while (p < end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            if ((c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20)) break;
+            ++p;
+            continue;
+        }
+        if (space_length(p, end) != 0) break;
+        p += sequence_length(c);
+    }
+    if (p > end) p = end;
+    piece = std::string_view(start, static_cast<std::size_t>(p - start));
+    rest = std::string_view(p, static_cast<std::size_t>(end - p));
+    return true;
+}
+
+void split_whitespace(std::string_view text, std::vector<std::string_view>& out) {
+    std::string_view piece;
+    while (next_piece(text, piece)) out.push_back(piece);
 }
 
 void split_on(std::string_view text, std::string_view sep, std::vector<std::string_view>& out) {

@@ -28,6 +28,11 @@ VAK_CORE_API std::size_t space_length(const char* p, const char* end);
 // str.strip(): white space removed from both ends.
 VAK_CORE_API std::string_view strip(std::string_view text);
 
+// One piece of str.split() at a time: skips white space at the front of
+// `rest`, takes the piece up to the next white space into `piece` and leaves
+// the remainder in `rest`; false when no piece is left.
+VAK_CORE_API bool next_piece(std::string_view& rest, std::string_view& piece);
+
 // str.split(): pieces between runs of white space; none for blank text.
 // Appends to `out` (which the caller clears).
 VAK_CORE_API void split_whitespace(std::string_view text, std::vector<std::string_view>& out);

@@ -165,6 +165,7 @@ py::object align_map(py::handle aligns, bool reverse);
 py::object travatar_features(std::string_view field);
 void append_str_travatar_features(std::string& out, py::handle features);
 py::object str_moses_features(py::handle features);
+void append_str_moses_features(std::string& out, py::handle features);
 py::object travatar_terms(py::handle symbols);
 py::object travatar_symbols(py::handle rule, bool hiero);
 py::object base_split(py::handle phrase);
@@ -188,5 +189,7 @@ enum RecordField { kSrc, kTrg, kFeatures, kCounts, kAligns, kData };
 // The CoOccurrence of a record's counts field, or TypeError when None.
 CoOccurrence& counts_of(Record& record);
 py::object new_cooccurrence(float src, float trg, float cooc);
+// The C++ object of a CoOccurrence (or of a class derived from it).
+CoOccurrence& cooccurrence_of(py::handle counts);
 
 }  // namespace vak::records::binding

@@ -9,6 +9,7 @@
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/records_construct.h"
 #include "vak/smt/trans_models/records/raw_methods.h"
+#include "vak/smt/trans_models/records/scratch.h"
 
 namespace vak::records::binding {
 
@@ -93,7 +94,8 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
     const Utf8 text(line);
     std::optional<Utf8> delim_text;
     if (!delim_object.is_none()) delim_text.emplace(delim_object);
-    std::vector<std::string_view> fields;
+    Scratch<std::vector<std::string_view>> fields_scratch;
+    auto& fields = *fields_scratch;
     ReadError error;
     if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields, error)) {
         raise_read_error(error);
@@ -109,7 +111,8 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
     trg = make_str(strip(field(1)));
     features = travatar_features(field(2));
     const std::string_view counts_field = field(3);
-    std::vector<Number> numbers;
+    Scratch<std::vector<Number>> numbers_scratch;
+    auto& numbers = *numbers_scratch;
     if (!read_counts(counts_field, numbers, error)) raise_read_error(error);
     if (numbers.size() == 3) {
         CoOccurrence& target = counts_of(*this);
@@ -128,13 +131,14 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
 
 py::object TravatarRecord::to_str(py::handle s) {
     if (!PyUnicode_Check(s.ptr())) argcheck::raise_incorrect_type("s", "str", s);
-    std::string features_text;
-    append_str_travatar_features(features_text, features);
+    Scratch<std::string> fields_scratch;  // features, counts and points, one after another
+    auto& fields = *fields_scratch;
+    append_str_travatar_features(fields, features);
+    const std::size_t features_end = fields.size();
     CoOccurrence& count_fields = counts_of(*this);
-    std::string counts_text;
-    append_travatar_counts(counts_text, count_fields.counts());
-    std::string points_text;
-    append_sorted_points(points_text, aligns);
+    append_travatar_counts(fields, count_fields.counts());
+    const std::size_t counts_end = fields.size();
+    append_sorted_points(fields, aligns);
     if (!PyUnicode_Check(src.ptr()) || !PyUnicode_Check(trg.ptr())) {
         PyErr_Format(PyExc_TypeError, "sequence item %d: expected str instance, %.80s found",
                      PyUnicode_Check(src.ptr()) ? 1 : 0,
@@ -145,17 +149,16 @@ py::object TravatarRecord::to_str(py::handle s) {
     const Utf8 src_text(src);
     const Utf8 trg_text(trg);
     std::string out;
-    out.reserve(src_text.view().size() + trg_text.view().size() + features_text.size() + counts_text.size() +
-                points_text.size() + 4 * sep.view().size());
+    out.reserve(src_text.view().size() + trg_text.view().size() + fields.size() + 4 * sep.view().size());
     out += src_text.view();
     out += sep.view();
     out += trg_text.view();
     out += sep.view();
-    out += features_text;
+    out.append(fields, 0, features_end);
     out += sep.view();
-    out += counts_text;
+    out.append(fields, features_end, counts_end - features_end);
     out += sep.view();
-    out += points_text;
+    out.append(fields, counts_end, std::string::npos);
     return make_str(out);
 }
 
