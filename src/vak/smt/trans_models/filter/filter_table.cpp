@@ -260,7 +260,7 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
     try {
         if (src_path && save_path && (travatar || moses) && reader) {
             rule_tools::BlockLineReader block_lines(lines.attr("read"), false, rule_tools::Decoding::kBackslashReplace);
-            sink.emplace(output.attr("write"));
+            sink.emplace(rule_tools::TextSink::for_own_stream(output));
             FastFilter(travatar, std::move(parsed), limit, record_class, *sink).run(block_lines);
             sink->flush();
             lines.attr("close")();

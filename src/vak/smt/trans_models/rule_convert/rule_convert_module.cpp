@@ -133,7 +133,7 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
     // A path's output is gathered in large pieces; a caller's stream gets
     // each converted line as soon as it is made, in one write.
     std::optional<vak::rule_tools::TextSink> sink;
-    if (save_path) sink.emplace(output.attr("write"));
+    if (save_path) sink.emplace(vak::rule_tools::TextSink::for_own_stream(output));
     py::object write = output.attr("write");
     std::string line_text;
     vak::rule_tools::ConvertScratch scratch;
@@ -172,6 +172,8 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
                     if (!converted.is_none()) {
                         if (sink) sink->flush();
                         write(converted);
+                        // The sink may write past the text layer: keep the order.
+                        if (sink) output.attr("flush")();
                     }
                 }
                 emit(out);

@@ -11,6 +11,20 @@ namespace vak::rule_tools {
 
 namespace {
 
+// str.split("|||"): every piece, the empty ones included.
+void split_fields(std::string_view text, std::vector<std::string_view>& out) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t found = text.find("|||", start);
+        if (found == std::string_view::npos) {
+            out.push_back(text.substr(start));
+            return;
+        }
+        out.push_back(text.substr(start, found - start));
+        start = found + 3;
+    }
+}
+
 void split_side(std::string_view side, std::vector<std::string_view>& pieces, std::vector<std::string>& out) {
     pieces.clear();
     records::split_blank(side, pieces);
@@ -60,46 +74,50 @@ bool reverse_aligns(std::string_view field, ConvertScratch& scratch) {
 ConvertResult convert_extract_line(std::string_view line, const ConvertOptions& options, std::string& out,
                                    ConvertScratch& scratch) {
     scratch.fields.clear();
-    records::split_on(records::strip(line), "|||", scratch.fields);
+    split_fields(records::strip(line), scratch.fields);
     if (scratch.fields.size() <= 3) return ConvertResult::kSkipped;
     for (std::string_view& field : scratch.fields) field = records::strip(field);
 
-    split_side(scratch.fields[0], scratch.pieces, scratch.src);
-    split_side(scratch.fields[1], scratch.pieces, scratch.trg);
-
-    if (!options.sync.empty()) {
-        records::ReadError error;
-        if (!records::sync_tags(scratch.src, scratch.trg, options.sync, error)) return ConvertResult::kFailed;
-        if (!records::sync_tags(scratch.trg, scratch.src, options.sync, error)) return ConvertResult::kFailed;
-    }
-    if (!options.flatten.empty()) {
-        flatten_side(scratch.src, options.flatten, scratch.flat);
-        flatten_side(scratch.trg, options.flatten, scratch.flat);
+    std::string_view src = scratch.fields[0];
+    std::string_view trg = scratch.fields[1];
+    // Symbol lists are needed only by synchronisation and flattening; the
+    // other steps work on the side texts as they are.
+    if (!options.sync.empty() || !options.flatten.empty()) {
+        split_side(src, scratch.pieces, scratch.src);
+        split_side(trg, scratch.pieces, scratch.trg);
+        if (!options.sync.empty()) {
+            records::ReadError error;
+            if (!records::sync_tags(scratch.src, scratch.trg, options.sync, error)) return ConvertResult::kFailed;
+            if (!records::sync_tags(scratch.trg, scratch.src, options.sync, error)) return ConvertResult::kFailed;
+        }
+        if (!options.flatten.empty()) {
+            flatten_side(scratch.src, options.flatten, scratch.flat);
+            flatten_side(scratch.trg, options.flatten, scratch.flat);
+        }
+        join_blank(scratch.src, scratch.src_text);
+        join_blank(scratch.trg, scratch.trg_text);
+        src = scratch.src_text;
+        trg = scratch.trg_text;
     }
     bool aligns_replaced = false;
     if (options.reverse) {
-        scratch.src.swap(scratch.trg);
+        std::swap(src, trg);
         if (!reverse_aligns(scratch.fields[3], scratch)) return ConvertResult::kFailed;
         aligns_replaced = true;
     }
     if (options.no_unary) {
         scratch.pieces.clear();
-        for (const std::string& symbol : scratch.src) scratch.pieces.emplace_back(symbol);
-        std::vector<std::string_view> terms;
-        records::get_terms(scratch.pieces, terms);
-        if (terms.empty()) return ConvertResult::kSkipped;
+        records::get_terms(src, scratch.pieces);
+        if (scratch.pieces.empty()) return ConvertResult::kSkipped;
     }
-    join_blank(scratch.src, scratch.src_text);
-    join_blank(scratch.trg, scratch.trg_text);
     bool changed = false;
     records::FixOrderError fix_error;
-    if (!records::fix_order_strings(scratch.src_text, scratch.trg_text, changed, scratch.new_src,
-                                    scratch.new_trg, fix_error)) {
+    if (!records::fix_order_strings(src, trg, changed, scratch.new_src, scratch.new_trg, fix_error)) {
         return ConvertResult::kFailed;
     }
-    out += changed ? scratch.new_src : scratch.src_text;
+    out += changed ? std::string_view(scratch.new_src) : src;
     out += " ||| ";
-    out += changed ? scratch.new_trg : scratch.trg_text;
+    out += changed ? std::string_view(scratch.new_trg) : trg;
     for (std::size_t i = 2; i < scratch.fields.size(); ++i) {
         out += " ||| ";
         if (i == 3 && aligns_replaced) {

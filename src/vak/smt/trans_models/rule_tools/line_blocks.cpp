@@ -6,52 +6,63 @@
 namespace vak::rule_tools {
 
 void LineSplitter::feed(std::string_view block) {
-    // Keep only the unfinished tail of what was handed out before.
-    if (pos_ > 0) {
-        buffer_.erase(0, pos_);
-        pos_ = 0;
-    }
-    buffer_.append(block.data(), block.size());
+    block_ = block;
+    pos_ = 0;
+    if (pending_cr_ && !block.empty() && block[0] == '\n') pos_ = 1;
+    pending_cr_ = false;
+}
+
+void LineSplitter::finish() {
+    finished_ = true;
+    block_ = std::string_view();
+    pos_ = 0;
 }
 
 bool LineSplitter::next(std::string_view& line) {
-    const char* data = buffer_.data();
-    const std::size_t size = buffer_.size();
-    if (pos_ >= size) return false;
-    const char* begin = data + pos_;
+    const std::size_t size = block_.size();
+    if (pos_ >= size) {
+        if (finished_ && has_carry_) {
+            joined_.swap(carry_);
+            carry_.clear();
+            has_carry_ = false;
+            line = joined_;
+            return true;
+        }
+        return false;
+    }
+    const char* begin = block_.data() + pos_;
     const std::size_t rest = size - pos_;
-    if (!universal_) {
-        const void* end = std::memchr(begin, '\n', rest);
-        if (end == nullptr) {
-            if (!finished_) return false;
-            line = std::string_view(begin, rest);
-            pos_ = size;
-            return true;
+    const char* newline = static_cast<const char*>(std::memchr(begin, '\n', rest));
+    std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - begin) : rest;
+    std::size_t ending = newline != nullptr ? 1 : 0;
+    if (universal_) {
+        // A "\r" before the "\n" ends the line there, alone or as "\r\n".
+        if (const void* cr = std::memchr(begin, '\r', length)) {
+            length = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
+            ending = 1;
+            if (length + 1 < rest) {
+                if (begin[length + 1] == '\n') ending = 2;
+            } else {
+                pending_cr_ = true;
+            }
         }
-        const std::size_t length = static_cast<const char*>(end) - begin;
+    }
+    if (ending == 0) {
+        carry_.append(begin, rest);
+        has_carry_ = true;
+        pos_ = size;
+        return false;
+    }
+    pos_ += length + ending;
+    if (has_carry_) {
+        carry_.append(begin, length);
+        joined_.swap(carry_);
+        carry_.clear();
+        has_carry_ = false;
+        line = joined_;
+    } else {
         line = std::string_view(begin, length);
-        pos_ += length + 1;
-        return true;
     }
-    for (std::size_t i = 0; i < rest; ++i) {
-        const char c = begin[i];
-        if (c == '\n') {
-            line = std::string_view(begin, i);
-            pos_ += i + 1;
-            return true;
-        }
-        if (c == '\r') {
-            // "\r\n" is one line end; a "\r" at the end of what was read so
-            // far waits for the next block to tell.
-            if (i + 1 == rest && !finished_) return false;
-            line = std::string_view(begin, i);
-            pos_ += i + ((i + 1 < rest && begin[i + 1] == '\n') ? 2 : 1);
-            return true;
-        }
-    }
-    if (!finished_) return false;
-    line = std::string_view(begin, rest);
-    pos_ = size;
     return true;
 }
 

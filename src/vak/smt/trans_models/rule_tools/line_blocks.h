@@ -21,18 +21,24 @@ class LineSplitter {
 public:
     explicit LineSplitter(bool universal_newlines) : universal_(universal_newlines) {}
 
-    // Appends the next block of the stream. Views returned by next() before
-    // this call are no longer valid.
+    // Hands over the next block of the stream. The block must stay valid
+    // until the next call of feed() or finish(); the start of a line that
+    // runs past its end is copied. Views returned by next() before this call
+    // are no longer valid.
     void feed(std::string_view block);
     // The stream has ended: a last line without line end becomes available.
-    void finish() { finished_ = true; }
+    void finish();
     // The next complete line, false when none is available yet (or, after
     // finish(), when the stream is exhausted).
     bool next(std::string_view& line);
 
 private:
-    std::string buffer_;
+    std::string_view block_;
     std::size_t pos_ = 0;
+    std::string carry_;   // the start of a line that continues in the next block
+    bool has_carry_ = false;
+    std::string joined_;  // a line put together from two or more blocks
+    bool pending_cr_ = false;  // a block ended in "\r": a "\n" starting the next one belongs to it
     bool universal_;
     bool finished_ = false;
 };

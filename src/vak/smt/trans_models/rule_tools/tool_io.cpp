@@ -64,8 +64,10 @@ bool BlockLineReader::fill() {
     if (size == 0) {
         ended_ = true;
         splitter_.finish();
+        block_ = py::object();
     } else {
         splitter_.feed(std::string_view(data, static_cast<std::size_t>(size)));
+        block_ = std::move(block);
     }
     return true;
 }
@@ -141,9 +143,21 @@ void ToolInput::abandon() noexcept {
     if (opened) close_after_error(source);
 }
 
+TextSink TextSink::for_own_stream(py::handle stream) {
+    py::object buffer;
+    Decoding decoding = Decoding::kStrict;
+    if (py::hasattr(stream, "newlines") && text_stream_layer(stream, buffer, decoding) && py::hasattr(buffer, "write")) {
+        stream.attr("flush")();
+        TextSink sink(buffer.attr("write"));
+        sink.bytes_ = true;
+        return sink;
+    }
+    return TextSink(stream.attr("write"));
+}
+
 void TextSink::flush() {
     if (text_.empty()) return;
-    py::str piece = text_of(text_);
+    py::object piece = bytes_ ? py::object(py::bytes(text_.data(), text_.size())) : py::object(text_of(text_));
     text_.clear();
     checked(PyObject_CallOneArg(write_.ptr(), piece.ptr()));
 }

@@ -43,6 +43,7 @@ private:
     bool fill();
 
     py::object read_;
+    py::object block_;  // the block the splitter's views point into
     LineSplitter splitter_;
     Decoding decoding_;
     std::string escaped_;
@@ -58,6 +59,10 @@ VAK_CORE_API bool text_stream_layer(py::handle stream, py::object& buffer, Decod
 class VAK_CORE_API TextSink {
 public:
     explicit TextSink(py::object write) : write_(std::move(write)) {}
+    // For a text stream opened here: when it encodes UTF-8, the pieces go
+    // as bytes straight to its binary layer (the text is well-formed UTF-8,
+    // and a "\n" is written as "\n" on this platform); else as text.
+    static TextSink for_own_stream(py::handle stream);
     std::string& text() { return text_; }
     void flush_when_full() {
         if (text_.size() >= kThreshold) flush();
@@ -68,6 +73,7 @@ private:
     static constexpr std::size_t kThreshold = std::size_t(1) << 20;
     py::object write_;
     std::string text_;
+    bool bytes_ = false;
 };
 
 // The input of the converter and the glue generator, opened as they open it:
