@@ -7,7 +7,7 @@ import pytest
 
 from rule_tools_helpers import Sink, error_lines, run_vak
 
-from vak.smt.trans_models import glue_rulegen
+from vak.smt.trans_models import glue_rulegen, records
 
 JOIN = "x0:X x1:X @ X ||| x0:X x1:X @ X ||| glue=1 unk=1\n"
 
@@ -129,3 +129,26 @@ def test_command(tmp_path):
     result = run_vak(["glue-rulegen", tmp_path / "missing", tmp_path / "new.txt"], tmp_path)
     assert result.returncode == 1 and len(error_lines(result.stderr)) == 1
     assert not (tmp_path / "new.txt").exists()
+
+
+@pytest.mark.parametrize("fields", [
+    "egfp ||| 1 1 1 ||| 0-0", "egfp=1=2 ||| ||| ", "egfp=x ||| |||", "egfp=800 ||| |||", "egfp=7e2 ||| |||",
+    "egfp=699 ||| |||", "egfp=-800 ||| |||", "p=800 ||| |||", "p=nan ||| |||", "p=inf ||| |||", "egfp=1e999 ||| |||",
+    "p=1_0 ||| |||", "p=\u0661 ||| |||", "p=1\u00a0q=2 ||| |||", "p=1 ||| 1 x 1 |||", "p=1 ||| 1e39 1 1 |||",
+    "p=1 ||| 1 1 |||", "p=1 ||| 2 3 4", "p=.5 q=-0.25e-3 ||| 0005 1.0 +2 ||| 0-0", "p=1\x0bq=2 ||| 1 1 1 |||",
+])
+def test_table_lines_read_as_the_record_class_reads_them(tmp_path, fields):
+    line = "x0:A x1:B @ NP ||| t ||| %s\n" % fields
+    try:
+        records.TravatarRecord(line)
+        refused = None
+    except Exception as error:  # noqa: BLE001 - the class's own verdict
+        refused = type(error)
+    src = tmp_path / "table.txt"
+    src.write_text(line, encoding="utf-8")
+    if refused is None:
+        glue_rulegen.glueRulegen(str(src), str(tmp_path / "glue.txt"))
+        assert (tmp_path / "glue.txt").read_text() == label("NP") + label("X") + JOIN
+    else:
+        with pytest.raises(refused):
+            glue_rulegen.glueRulegen(str(src), str(tmp_path / "glue.txt"))

@@ -80,6 +80,11 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
             vak::records::RecordLine record;
             while (lines.next(line)) {
                 if (vak::records::strip(line).empty()) continue;
+                std::string_view src;
+                if (vak::rule_tools::plain_travatar_source(line, src)) {
+                    labels.add_source(src);
+                    continue;
+                }
                 vak::records::ReadError error;
                 if (!vak::records::read_travatar_line(line, record, error)) {
                     // The record class raises its own error for the line.

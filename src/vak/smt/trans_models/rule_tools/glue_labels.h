@@ -17,6 +17,13 @@
 
 namespace vak::rule_tools {
 
+// A quick look at a tree-to-string line: true when the line surely reads
+// as a record without error, `src` then being its source side (stripped).
+// The test is conservative: it reads only plain ASCII numbers of ordinary
+// size in the features and counts fields, and anything it does not vouch
+// for (false) is for the full reading to accept or refuse.
+bool plain_travatar_source(std::string_view line, std::string_view& src);
+
 class GlueLabels {
 public:
     void add_source(std::string_view src);
