@@ -227,3 +227,15 @@ def test_command_help(tmp_path):
                       "flatten the trees into symbols string in specified style",
                       "reverse the trasnlation direction of records", "avoid unary cycle", "--progress, -p show progress"):
         assert help_text in text
+
+
+@pytest.mark.parametrize("line", [
+    "a ||| b ||| 5 ||| +1-2 1_0-3 007-0 0-0",
+    "a ||| b ||| 5 ||| 99999999999999999999-1",
+    "a ||| b ||| 5 ||| \u0661-2",
+    "x1 \"a\" x0 ||| x0 x1 ||| 5 ||| 0-1 1-0",
+    "S ( x1:NP x0:VP ) ||| x0 x1 ||| 5 ||| 0-1",
+])
+@pytest.mark.parametrize("options", [{"reverse": True}, {"sync": "scfg", "flatten": "hiero", "reverse": True}])
+def test_unusual_points_and_sides_match_the_records_functions(line, options):
+    assert convert([line], **options) == by_records(line, **options)

@@ -47,17 +47,52 @@ void flatten_side(std::vector<std::string>& symbols, const std::string& style, s
     symbols.swap(scratch);
 }
 
+// Decimal digits without a superfluous leading zero: the text int() reads
+// and str() writes back unchanged.
+bool canonical_number(std::string_view text) {
+    if (text.empty() || text.size() > 18 || (text[0] == '0' && text.size() > 1)) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
+void append_integer(std::string& out, std::int64_t value) {
+    char digits[24];
+    int length = 0;
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    do {
+        digits[length++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) out += '-';
+    while (length > 0) out += digits[--length];
+}
+
 // getRevAlignSet of getAlignSet(field), sorted as texts and joined by " ".
 bool reverse_aligns(std::string_view field, ConvertScratch& scratch) {
     scratch.pieces.clear();
     records::read_points(field, scratch.pieces);
-    scratch.points.clear();
-    for (std::string_view point : scratch.pieces) {
+    scratch.points.resize(scratch.pieces.size());
+    for (std::size_t i = 0; i < scratch.pieces.size(); ++i) {
+        const std::string_view point = scratch.pieces[i];
+        std::string& reversed = scratch.points[i];
+        reversed.clear();
+        const std::size_t dash = point.find('-');
+        if (dash != std::string_view::npos && canonical_number(point.substr(0, dash)) &&
+            canonical_number(point.substr(dash + 1))) {
+            reversed.append(point.substr(dash + 1));
+            reversed += '-';
+            reversed.append(point.substr(0, dash));
+            continue;
+        }
         std::int64_t s = 0;
         std::int64_t t = 0;
         records::ReadError error;
         if (!records::read_point(point, s, t, error)) return false;
-        scratch.points.push_back(std::to_string(t) + "-" + std::to_string(s));
+        append_integer(reversed, t);
+        reversed += '-';
+        append_integer(reversed, s);
     }
     std::sort(scratch.points.begin(), scratch.points.end());
     scratch.points.erase(std::unique(scratch.points.begin(), scratch.points.end()), scratch.points.end());
@@ -110,9 +145,14 @@ ConvertResult convert_extract_line(std::string_view line, const ConvertOptions& 
         records::get_terms(src, scratch.pieces);
         if (scratch.pieces.empty()) return ConvertResult::kSkipped;
     }
+    // A source side without any "x" and without empty symbols has nothing
+    // to renumber and nothing the renumbering refuses: both sides stay.
     bool changed = false;
+    const bool plain_source = !src.empty() && src.find('x') == std::string_view::npos && src.front() != ' ' &&
+                              src.back() != ' ' && src.find("  ") == std::string_view::npos;
     records::FixOrderError fix_error;
-    if (!records::fix_order_strings(src, trg, changed, scratch.new_src, scratch.new_trg, fix_error)) {
+    if (!plain_source &&
+        !records::fix_order_strings(src, trg, changed, scratch.new_src, scratch.new_trg, fix_error)) {
         return ConvertResult::kFailed;
     }
     out += changed ? std::string_view(scratch.new_src) : src;
