@@ -75,7 +75,8 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
     try {
         py::object record_class = global("records").attr("TravatarRecord");
         if (input.block_read && record_class.ptr() == g_travatar) {
-            vak::rule_tools::BlockLineReader lines(input.block_read, input.universal_newlines, input.decoding);
+            vak::rule_tools::BlockLineReader lines(input.block_read, input.universal_newlines, input.decoding,
+                                                   input.block_read_into);
             std::string_view line;
             vak::records::RecordLine record;
             while (lines.next(line)) {

@@ -148,7 +148,8 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
     std::string& out = sink ? sink->text() : line_text;
     try {
         if (input.block_read && !options.through_records) {
-            vak::rule_tools::BlockLineReader lines(input.block_read, input.universal_newlines, input.decoding);
+            vak::rule_tools::BlockLineReader lines(input.block_read, input.universal_newlines, input.decoding,
+                                                   input.block_read_into);
             std::string_view line;
             while (lines.next(line)) {
                 convert_text(line, options, out, scratch);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "shared/machine_args.h"
 #include "vak/smt/trans_models/records/record_text.h"
 
 namespace vak::rule_tools {
@@ -43,12 +44,25 @@ void refuse_same_file(py::handle input, py::handle output) {
     throw py::error_already_set();
 }
 
-BlockLineReader::BlockLineReader(py::object read, bool universal_newlines, Decoding decoding)
-    : read_(std::move(read)), splitter_(universal_newlines), decoding_(decoding) {}
+BlockLineReader::BlockLineReader(py::object read, bool universal_newlines, Decoding decoding, bool into)
+    : read_(std::move(read)), splitter_(universal_newlines), decoding_(decoding), into_(into) {
+    if (into_) block_ = checked(PyByteArray_FromStringAndSize(nullptr, kBlockSize));
+}
 
 bool BlockLineReader::fill() {
     if (ended_) return false;
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    if (into_) {
+        // The splitter has copied what it still needs of the last block.
+        const Py_ssize_t size = machine_args::to_int64(checked(PyObject_CallOneArg(read_.ptr(), block_.ptr())));
+        if (size <= 0) {
+            ended_ = true;
+            splitter_.finish();
+        } else {
+            splitter_.feed(std::string_view(PyByteArray_AS_STRING(block_.ptr()), static_cast<std::size_t>(size)));
+        }
+        return true;
+    }
     py::object block = checked(PyObject_CallOneArg(read_.ptr(), py::int_(kBlockSize).ptr()));
     char* data = nullptr;
     Py_ssize_t size = 0;
@@ -124,7 +138,8 @@ ToolInput open_tool_input(py::handle source, bool progress, py::handle files, py
         py::object buffer;
         Decoding decoding = Decoding::kBackslashReplace;
         if (text_stream_layer(input.source, buffer, decoding)) {
-            input.block_read = buffer.attr("read");
+            input.block_read_into = py::hasattr(buffer, "readinto");
+            input.block_read = buffer.attr(input.block_read_into ? "readinto" : "read");
             input.universal_newlines = true;
             input.decoding = decoding;
         }

@@ -34,7 +34,8 @@ enum class Decoding {
 // Lines of a binary stream, read through its `read(size)` in large blocks.
 class VAK_CORE_API BlockLineReader {
 public:
-    BlockLineReader(py::object read, bool universal_newlines, Decoding decoding);
+    // With `into`, `read` is a readinto(buffer) that fills one reused buffer.
+    BlockLineReader(py::object read, bool universal_newlines, Decoding decoding, bool into = false);
     // The next line as well-formed UTF-8 without its line end; false at the
     // end of the stream. The view stays valid until the next call.
     bool next(std::string_view& line);
@@ -44,6 +45,7 @@ private:
 
     py::object read_;
     py::object block_;  // the block the splitter's views point into
+    bool into_ = false;
     LineSplitter splitter_;
     Decoding decoding_;
     std::string escaped_;
@@ -85,6 +87,7 @@ struct VAK_CORE_API ToolInput {
     bool reader = false;   // a progress reader: closed at the end of the lines
     // When set, the lines are read in blocks from this `read` instead.
     py::object block_read;
+    bool block_read_into = false;  // block_read is a readinto()
     bool universal_newlines = false;
     Decoding decoding = Decoding::kBackslashReplace;
 
