@@ -17,6 +17,9 @@ COMMANDS = {
     "run-parallel": "vak.commands.run_parallel:main",
     "shuffle-split": "vak.commands.shuffle_split:main",
     "tidy-parallel": "vak.commands.tidy_parallel:main",
+    "filter": "vak.smt.trans_models.filter:main",
+    "rule-convert": "vak.smt.trans_models.rule_convert:main",
+    "glue-rulegen": "vak.smt.trans_models.glue_rulegen:main",
 }
 
 USAGE = "usage: python -m vak {%s} [ARGUMENTS...]" % ",".join(COMMANDS)

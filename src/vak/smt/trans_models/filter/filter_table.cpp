@@ -1,0 +1,286 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "shared/machine_args.h"
+#include "shared/module_globals.h"
+#include "vak/smt/trans_models/filter/filter.h"
+#include "vak/smt/trans_models/records/record_lines.h"
+#include "vak/smt/trans_models/records/record_text.h"
+#include "vak/smt/trans_models/rule_tools/tool_io.h"
+
+namespace vak::filter {
+
+using rule_tools::FilterRule;
+
+namespace {
+
+PyObject* g_globals = nullptr;  // borrowed: the module lives as long as the process
+
+py::object checked(PyObject* result) {
+    if (result == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(result);
+}
+
+void raise_key_error(const char* key) {
+    PyErr_SetObject(PyExc_KeyError, py::str(key).ptr());
+    throw py::error_already_set();
+}
+
+const char* count_name(FilterRule::Count count) {
+    switch (count) {
+        case FilterRule::Count::kSource: return "src";
+        case FilterRule::Count::kTarget: return "trg";
+        case FilterRule::Count::kCooccurrence: return "cooc";
+    }
+    return "cooc";
+}
+
+// ---- the C++ loop ---------------------------------------------------------
+
+// A feature value as the interpreter's number, for logging.warn.
+py::object number_object(const records::Number& number) {
+    if (number.integral) return checked(PyLong_FromDouble(number.value));
+    return py::float_(number.value);
+}
+
+class FastFilter {
+public:
+    FastFilter(bool travatar, std::vector<FilterRule> rules, std::size_t nbest, py::object record_class,
+               rule_tools::TextSink& sink)
+        : travatar_(travatar), rules_(std::move(rules)), nbest_(nbest), record_class_(std::move(record_class)),
+          sink_(sink) {}
+
+    void run(rule_tools::BlockLineReader& lines) {
+        std::string_view line;
+        records::RecordLine current;
+        while (lines.next(line)) {
+            if (records::strip(line).empty()) continue;
+            current.counts = records::Counts{};
+            records::ReadError error;
+            const bool ok = travatar_ ? records::read_travatar_line(line, current, error)
+                                      : records::read_moses_line(line, current, error);
+            if (!ok) raise_record_error(line);
+            if (current.src != last_src_) {
+                last_src_ = current.src;
+                if (kept_ > 0) write_group();
+            }
+            if (rule_tools::rules_hold(rules_, current.counts)) {
+                if (group_.size() <= kept_) group_.emplace_back();
+                std::swap(group_[kept_], current);
+                ++kept_;
+            }
+        }
+        if (kept_ > 0) write_group();
+    }
+
+private:
+    // The record class raises its own error for the line.
+    [[noreturn]] void raise_record_error(std::string_view line) {
+        record_class_(rule_tools::text_of(line));
+        PyErr_SetString(PyExc_RuntimeError, "the record class read a line that the records core refused");
+        throw py::error_already_set();
+    }
+
+    void write_group() {
+        if (nbest_ > 0) {
+            egfp_.clear();
+            for (std::size_t i = 0; i < kept_; ++i) {
+                const auto& features = group_[i].features;
+                auto found = std::find_if(features.begin(), features.end(),
+                                          [](const records::Feature& f) { return f.key == "egfp"; });
+                if (found == features.end()) raise_key_error("egfp");
+                egfp_.push_back(found->value.value);
+            }
+            rule_tools::nbest_order(egfp_, nbest_, order_);
+            for (std::size_t index : order_) write_record(group_[index]);
+        } else {
+            for (std::size_t i = 0; i < kept_; ++i) write_record(group_[i]);
+        }
+        kept_ = 0;
+    }
+
+    void write_record(const records::RecordLine& record) {
+        std::string& out = sink_.text();
+        if (travatar_) {
+            failures_.clear();
+            records::LogFailure on_failure;
+            on_failure.warn = [](std::string_view key, const records::Number& value, void* context) {
+                static_cast<FastFilter*>(context)->failures_.emplace_back(std::string(key), value);
+            };
+            on_failure.context = this;
+            records::write_travatar_line(out, record, " ||| ", on_failure);
+            // As the record's to_str does: the pair goes to the records
+            // module's logging.warn.
+            for (const auto& [key, value] : failures_) {
+                py::object logging = py::module_::import("vak.smt.trans_models.records").attr("logging");
+                logging.attr("warn")(py::make_tuple(rule_tools::text_of(key), number_object(value)));
+            }
+        } else {
+            records::write_moses_line(out, record, " ||| ");
+        }
+        out += '\n';
+        sink_.flush_when_full();
+    }
+
+    bool travatar_;
+    std::vector<FilterRule> rules_;
+    std::size_t nbest_;
+    py::object record_class_;
+    rule_tools::TextSink& sink_;
+    std::string last_src_;
+    std::vector<records::RecordLine> group_;  // the first kept_ are the group's records
+    std::size_t kept_ = 0;
+    std::vector<double> egfp_;
+    std::vector<std::size_t> order_;
+    std::vector<std::pair<std::string, records::Number>> failures_;
+};
+
+// ---- the loop through record objects ---------------------------------------
+
+void filter_objects(py::handle lines, py::handle save_file, const std::vector<FilterRule>& rules,
+                    py::handle nbest, py::handle record_class) {
+    py::object last_src = py::str("");
+    py::list kept;
+    py::object iterator = checked(PyObject_GetIter(lines.ptr()));
+    while (PyObject* raw = PyIter_Next(iterator.ptr())) {
+        py::object line = py::reinterpret_steal<py::object>(raw);
+        if (rule_tools::is_blank_line(line)) continue;
+        py::object rec = checked(PyObject_CallOneArg(record_class.ptr(), line.ptr()));
+        py::object src = rec.attr("src");
+        const int differs = PyObject_RichCompareBool(src.ptr(), last_src.ptr(), Py_NE);
+        if (differs < 0) throw py::error_already_set();
+        if (differs) {
+            last_src = src;
+            if (PyList_GET_SIZE(kept.ptr()) > 0) {
+                save_records(save_file, kept, nbest);
+                kept = py::list();
+            }
+        }
+        if (match_rules(rec, rules)) kept.append(rec);
+    }
+    if (PyErr_Occurred()) throw py::error_already_set();
+    if (PyList_GET_SIZE(kept.ptr()) > 0) save_records(save_file, kept, nbest);
+}
+
+}  // namespace
+
+void remember_module(py::module_& m) { g_globals = PyModule_GetDict(m.ptr()); }
+
+py::object global(const char* name) { return module_globals::lookup(g_globals, name); }
+
+std::vector<FilterRule> parse_rules(py::handle rules) {
+    std::vector<FilterRule> parsed;
+    for (py::handle rule : py::iter(rules)) {
+        if (!PyUnicode_Check(rule.ptr())) {
+            PyErr_Format(PyExc_TypeError, "filtering rule must be text, not %.200s", Py_TYPE(rule.ptr())->tp_name);
+            throw py::error_already_set();
+        }
+        Py_ssize_t size = 0;
+        const char* data = PyUnicode_AsUTF8AndSize(rule.ptr(), &size);
+        FilterRule one;
+        if (data == nullptr || !rule_tools::parse_filter_rule(std::string_view(data, size), one)) {
+            PyErr_Clear();
+            PyErr_Format(PyExc_ValueError, "invalid filtering rule %R: expected '%s' with varname c.s, c.t or c.c",
+                         rule.ptr(), rule_tools::kRuleForm);
+            throw py::error_already_set();
+        }
+        parsed.push_back(one);
+    }
+    return parsed;
+}
+
+std::size_t nbest_limit(py::handle nbest) {
+    const int positive = PyObject_RichCompareBool(nbest.ptr(), py::int_(0).ptr(), Py_GT);
+    if (positive < 0) throw py::error_already_set();
+    if (!positive) return 0;
+    const std::int64_t value = machine_args::to_int64(nbest);
+    return static_cast<std::size_t>(value);
+}
+
+bool match_rules(py::handle rec, const std::vector<FilterRule>& rules) {
+    if (rules.empty()) return true;
+    py::object counts = rec.attr("counts");
+    for (const FilterRule& rule : rules) {
+        const double count = machine_args::to_double(counts.attr(count_name(rule.count)));
+        if (!rule_tools::rule_holds(rule, count)) return false;
+    }
+    return true;
+}
+
+void save_records(py::handle save_file, py::handle records, py::handle nbest) {
+    py::object write = save_file.attr("write");
+    py::str line_end("\n");
+    auto write_record = [&](py::handle rec) {
+        write(rec.attr("to_str")());
+        write(line_end);
+    };
+    const std::size_t limit = nbest_limit(nbest);
+    if (limit == 0) {
+        for (py::handle rec : py::iter(records)) write_record(rec);
+        return;
+    }
+    // Ranking pairs (egfp, position), sorted by the interpreter itself so
+    // that any numbers a record class holds compare as they do there.
+    const Py_ssize_t size = py::len(records);
+    py::list pairs;
+    for (Py_ssize_t i = 0; i < size; ++i) {
+        py::object rec = records[py::int_(i)];
+        pairs.append(py::make_tuple(rec.attr("features")[py::str("egfp")], py::int_(i)));
+    }
+    py::object sorted = py::module_::import("builtins").attr("sorted")(pairs, py::arg("reverse") = true);
+    const std::size_t count = std::min(limit, static_cast<std::size_t>(size));
+    for (std::size_t k = 0; k < count; ++k) {
+        py::object pair = sorted[py::int_(k)];
+        write_record(records[pair[py::int_(1)]]);
+    }
+}
+
+void filter_table(py::object src_file, py::object save_file, py::object rules, py::object nbest,
+                  py::object record_class) {
+    // Everything about the arguments is settled before a file is touched.
+    std::vector<FilterRule> parsed = parse_rules(rules);
+    const std::size_t limit = nbest_limit(nbest);
+    const bool src_path = rule_tools::is_path(src_file);
+    const bool save_path = rule_tools::is_path(save_file);
+    if (src_path && save_path) rule_tools::refuse_same_file(src_file, save_file);
+
+    // The input is opened before the output, so that a mistyped input path
+    // leaves an earlier output as it was.
+    py::object progress = global("progress");
+    py::object lines = progress.attr("view")(src_file, py::arg("header") = "processing");
+    py::object output = save_path ? global("files").attr("open")(save_file, "wt") : save_file;
+
+    py::object records = global("records");
+    const bool travatar = record_class.is(records.attr("TravatarRecord"));
+    const bool moses = record_class.is(records.attr("MosesRecord"));
+    const bool reader = Py_TYPE(lines.ptr()) == reinterpret_cast<PyTypeObject*>(progress.attr("FileReader").ptr());
+    std::optional<rule_tools::TextSink> sink;
+    try {
+        if (src_path && save_path && (travatar || moses) && reader) {
+            rule_tools::BlockLineReader block_lines(lines.attr("read"), false, rule_tools::Decoding::kBackslashReplace);
+            sink.emplace(rule_tools::TextSink::for_own_stream(output));
+            FastFilter(travatar, std::move(parsed), limit, record_class, *sink).run(block_lines);
+            sink->flush();
+            lines.attr("close")();
+        } else {
+            filter_objects(lines, output, parsed, nbest, record_class);
+        }
+    } catch (py::error_already_set&) {
+        // The groups written before the error stay in the output.
+        if (sink) {
+            try {
+                sink->flush();
+            } catch (py::error_already_set&) {
+            }
+        }
+        if (save_path) rule_tools::close_after_error(output);
+        if (reader && src_path) rule_tools::close_after_error(lines);
+        throw;
+    }
+    // Closed also when the caller passed it in open.
+    output.attr("close")();
+}
+
+}  // namespace vak::filter

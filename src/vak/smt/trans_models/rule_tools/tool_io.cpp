@@ -1,0 +1,234 @@
+#include "vak/smt/trans_models/rule_tools/tool_io.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "shared/machine_args.h"
+#include "vak/smt/trans_models/records/record_text.h"
+
+namespace vak::rule_tools {
+
+namespace {
+
+constexpr Py_ssize_t kBlockSize = Py_ssize_t(1) << 20;
+
+py::object checked(PyObject* result) {
+    if (result == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(result);
+}
+
+// stat() of a path given as text; false when it cannot be looked at (the
+// opening that follows reports that).
+bool stat_path(py::handle path, struct stat& info) {
+    PyObject* encoded = PyUnicode_EncodeFSDefault(path.ptr());
+    if (encoded == nullptr) {
+        PyErr_Clear();
+        return false;
+    }
+    const bool ok = ::stat(PyBytes_AS_STRING(encoded), &info) == 0;
+    Py_DECREF(encoded);
+    return ok;
+}
+
+}  // namespace
+
+bool is_path(py::handle value) { return PyUnicode_CheckExact(value.ptr()); }
+
+void refuse_same_file(py::handle input, py::handle output) {
+    struct stat in_info {};
+    struct stat out_info {};
+    if (!stat_path(input, in_info) || !stat_path(output, out_info)) return;
+    if (in_info.st_dev != out_info.st_dev || in_info.st_ino != out_info.st_ino) return;
+    PyErr_Format(PyExc_ValueError, "input and output are the same file: '%U'", output.ptr());
+    throw py::error_already_set();
+}
+
+BlockLineReader::BlockLineReader(py::object read, bool universal_newlines, Decoding decoding, bool into)
+    : read_(std::move(read)), splitter_(universal_newlines), decoding_(decoding), into_(into) {
+    if (into_) block_ = checked(PyByteArray_FromStringAndSize(nullptr, kBlockSize));
+}
+
+bool BlockLineReader::fill() {
+    if (ended_) return false;
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    if (into_) {
+        // The splitter has copied what it still needs of the last block.
+        const Py_ssize_t size = machine_args::to_int64(checked(PyObject_CallOneArg(read_.ptr(), block_.ptr())));
+        if (size <= 0) {
+            ended_ = true;
+            splitter_.finish();
+        } else {
+            splitter_.feed(std::string_view(PyByteArray_AS_STRING(block_.ptr()), static_cast<std::size_t>(size)));
+        }
+        return true;
+    }
+    py::object block = checked(PyObject_CallOneArg(read_.ptr(), py::int_(kBlockSize).ptr()));
+    char* data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_Check(block.ptr())) {
+        PyBytes_AsStringAndSize(block.ptr(), &data, &size);
+    } else if (PyByteArray_Check(block.ptr())) {
+        data = PyByteArray_AS_STRING(block.ptr());
+        size = PyByteArray_GET_SIZE(block.ptr());
+    } else {
+        PyErr_Format(PyExc_TypeError, "a bytes-like object is required, not '%.200s'", Py_TYPE(block.ptr())->tp_name);
+        throw py::error_already_set();
+    }
+    if (size == 0) {
+        ended_ = true;
+        splitter_.finish();
+        block_ = py::object();
+    } else {
+        splitter_.feed(std::string_view(data, static_cast<std::size_t>(size)));
+        block_ = std::move(block);
+    }
+    return true;
+}
+
+bool BlockLineReader::next(std::string_view& line) {
+    while (!splitter_.next(line)) {
+        if (!fill()) return false;
+    }
+    if (is_valid_utf8(line)) return true;
+    if (decoding_ == Decoding::kStrict) {
+        // The interpreter's own decoder raises its own error.
+        PyObject* text = PyUnicode_DecodeUTF8(line.data(), static_cast<Py_ssize_t>(line.size()), "strict");
+        if (text == nullptr) throw py::error_already_set();
+        Py_DECREF(text);
+    }
+    escaped_.clear();
+    append_escaped_utf8(escaped_, line);
+    line = escaped_;
+    return true;
+}
+
+bool text_stream_layer(py::handle stream, py::object& buffer, Decoding& decoding) {
+    if (!py::hasattr(stream, "buffer") || !py::hasattr(stream, "encoding") || !py::hasattr(stream, "errors")) {
+        return false;
+    }
+    py::object encoding = stream.attr("encoding");
+    if (!PyUnicode_Check(encoding.ptr())) return false;
+    py::object codec = py::module_::import("codecs").attr("lookup")(encoding);
+    if (!py::str(codec.attr("name")).equal(py::str("utf-8"))) return false;
+    py::object errors = stream.attr("errors");
+    if (py::str("strict").equal(errors)) {
+        decoding = Decoding::kStrict;
+    } else if (py::str("backslashreplace").equal(errors)) {
+        decoding = Decoding::kBackslashReplace;
+    } else {
+        return false;
+    }
+    buffer = stream.attr("buffer");
+    return py::hasattr(buffer, "read");
+}
+
+ToolInput open_tool_input(py::handle source, bool progress, py::handle files, py::handle view) {
+    ToolInput input;
+    const bool path = is_path(source);
+    if (progress) {
+        input.source = view(source);
+        input.opened = path;
+        py::object reader_type = py::module_::import("vak.common.progress").attr("FileReader");
+        input.reader = Py_TYPE(input.source.ptr()) == reinterpret_cast<PyTypeObject*>(reader_type.ptr());
+        if (input.reader) input.block_read = input.source.attr("read");
+    } else if (path) {
+        input.source = files.attr("open")(source, "rt");
+        input.opened = true;
+        py::object buffer;
+        Decoding decoding = Decoding::kBackslashReplace;
+        if (text_stream_layer(input.source, buffer, decoding)) {
+            input.block_read_into = py::hasattr(buffer, "readinto");
+            input.block_read = buffer.attr(input.block_read_into ? "readinto" : "read");
+            input.universal_newlines = true;
+            input.decoding = decoding;
+        }
+    } else {
+        input.source = py::reinterpret_borrow<py::object>(source);
+    }
+    return input;
+}
+
+void ToolInput::finish() {
+    // A progress reader read in blocks does not see its end by itself.
+    if (opened || (reader && block_read)) source.attr("close")();
+}
+
+void ToolInput::abandon() noexcept {
+    if (opened) close_after_error(source);
+}
+
+TextSink TextSink::for_own_stream(py::handle stream) {
+    py::object buffer;
+    Decoding decoding = Decoding::kStrict;
+    if (py::hasattr(stream, "newlines") && text_stream_layer(stream, buffer, decoding) && py::hasattr(buffer, "write")) {
+        stream.attr("flush")();
+        TextSink sink(buffer.attr("write"));
+        sink.bytes_ = true;
+        return sink;
+    }
+    return TextSink(stream.attr("write"));
+}
+
+void TextSink::flush() {
+    if (text_.empty()) return;
+    py::object piece = bytes_ ? py::object(py::bytes(text_.data(), text_.size())) : py::object(text_of(text_));
+    text_.clear();
+    checked(PyObject_CallOneArg(write_.ptr(), piece.ptr()));
+}
+
+py::str text_of(std::string_view utf8) {
+    return py::reinterpret_steal<py::str>(
+        checked(PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "surrogatepass")).release());
+}
+
+bool is_blank_line(py::handle line) {
+    py::object text;
+    if (PyUnicode_Check(line.ptr())) {
+        text = py::reinterpret_borrow<py::object>(line);
+    } else if (PyBytes_Check(line.ptr())) {
+        char* data = nullptr;
+        Py_ssize_t size = 0;
+        PyBytes_AsStringAndSize(line.ptr(), &data, &size);
+        std::string escaped;
+        append_escaped_utf8(escaped, std::string_view(data, static_cast<std::size_t>(size)));
+        return records::strip(escaped).empty();
+    } else {
+        return false;
+    }
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (data == nullptr) {
+        // Text with lone surrogates: ask the interpreter.
+        PyErr_Clear();
+        return PyObject_Length(text.attr("strip")().ptr()) == 0;
+    }
+    return records::strip(std::string_view(data, static_cast<std::size_t>(size))).empty();
+}
+
+void close_after_error(py::handle stream) noexcept {
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyObject* result = PyObject_CallMethod(stream.ptr(), "close", nullptr);
+    if (result == nullptr) {
+        PyErr_Clear();
+    } else {
+        Py_DECREF(result);
+    }
+    PyErr_Restore(type, value, traceback);
+}
+
+void log_command_failure(py::handle logger, py::error_already_set& error) {
+    py::object value = error.value();
+    std::string message = py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
+    const std::string text = py::str(value).cast<std::string>();
+    if (!text.empty()) message += ": " + text;
+    for (char& c : message) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    logger.attr("error")(message);
+    PyErr_SetObject(PyExc_SystemExit, py::int_(1).ptr());
+    throw py::error_already_set();
+}
+
+}  // namespace vak::rule_tools
