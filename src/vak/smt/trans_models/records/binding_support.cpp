@@ -1,0 +1,206 @@
+// Conversions between the core's UTF-8 and numbers and the interpreter's
+// objects, and the one place where core errors become Python exceptions.
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <charconv>
+#include <vector>
+
+#include "shared/module_globals.h"
+#include "vak/smt/trans_models/records/records_binding.h"
+#include "vak/smt/trans_models/records/scratch.h"
+
+namespace vak::records::binding {
+
+ModuleState& state() {
+    static ModuleState module_state;
+    return module_state;
+}
+
+Utf8::Utf8(py::handle text) {
+    PyObject* obj = text.ptr();
+    if (PyUnicode_IS_ASCII(obj)) {
+        view_ = std::string_view(static_cast<const char*>(PyUnicode_DATA(obj)),
+                                 static_cast<std::size_t>(PyUnicode_GET_LENGTH(obj)));
+        return;
+    }
+    PyObject* bytes = PyUnicode_AsEncodedString(obj, "utf-8", "surrogatepass");
+    if (bytes == nullptr) throw py::error_already_set();
+    holder_ = py::reinterpret_steal<py::object>(bytes);
+    view_ = std::string_view(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
+}
+
+py::str make_str(std::string_view text) {
+    PyObject* result = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass");
+    if (result == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(result);
+}
+
+py::str cached_str(std::string_view text) {
+    // Feature keys and alignment points repeat across a whole table; one
+    // interned object each saves building and hashing them line after line.
+    static std::unordered_map<std::string, PyObject*>* cache = new std::unordered_map<std::string, PyObject*>();
+    constexpr std::size_t kLimit = 1 << 14;
+    if (text.size() <= 16) {
+        thread_local std::string key;
+        key.assign(text.data(), text.size());
+        auto found = cache->find(key);
+        if (found != cache->end()) return py::reinterpret_borrow<py::str>(found->second);
+        if (cache->size() < kLimit) {
+            PyObject* object = make_str(text).release().ptr();
+            PyUnicode_InternInPlace(&object);
+            cache->emplace(key, object);  // the cache keeps one reference for the process
+            return py::reinterpret_borrow<py::str>(object);
+        }
+    }
+    return make_str(text);
+}
+
+py::object number_object(const Number& number) {
+    PyObject* result = nullptr;
+    if (number.integral) {
+        if (number.value > -9.2e18 && number.value < 9.2e18) {
+            result = PyLong_FromLongLong(static_cast<long long>(number.value));
+        } else {
+            result = PyLong_FromDouble(number.value);
+        }
+    } else {
+        result = PyFloat_FromDouble(number.value);
+    }
+    if (result == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(result);
+}
+
+void raise_number_error(NumberError error, std::string_view text) {
+    switch (error) {
+        case NumberError::kNotFloat: {
+            py::str piece = make_str(text);
+            PyErr_Format(PyExc_ValueError, "could not convert string to float: %R", piece.ptr());
+            break;
+        }
+        case NumberError::kNanToInteger:
+            PyErr_SetString(PyExc_ValueError, "cannot convert float NaN to integer");
+            break;
+        case NumberError::kInfinityToInteger:
+            PyErr_SetString(PyExc_OverflowError, "cannot convert float infinity to integer");
+            break;
+        case NumberError::kPowerOverflow: {
+            py::object args = py::make_tuple(34, "Numerical result out of range");
+            PyErr_SetObject(PyExc_OverflowError, args.ptr());
+            break;
+        }
+        case NumberError::kInterpreter:
+            if (!PyErr_Occurred()) PyErr_SetString(PyExc_SystemError, "number reader failed without an error");
+            break;
+        case NumberError::kNone:
+            PyErr_SetString(PyExc_SystemError, "no number error");
+            break;
+    }
+    throw py::error_already_set();
+}
+
+void raise_read_error(const ReadError& error) {
+    using Kind = ReadError::Kind;
+    switch (error.kind) {
+        case Kind::kIndex:
+            PyErr_SetString(PyExc_IndexError, "list index out of range");
+            break;
+        case Kind::kTooManyValues:
+            PyErr_SetString(PyExc_ValueError, "too many values to unpack (expected 2)");
+            break;
+        case Kind::kTooFewValues:
+            PyErr_Format(PyExc_ValueError, "not enough values to unpack (expected 2, got %d)", error.count);
+            break;
+        case Kind::kNumber:
+            raise_number_error(error.number, error.text);
+        case Kind::kEmptySeparator:
+            PyErr_SetString(PyExc_ValueError, "empty separator");
+            break;
+        case Kind::kInvalidInt:
+        case Kind::kIntFallback: {
+            // int() itself reads what the core cannot (non-ASCII digits, big
+            // values) and raises its own error for the rest.
+            py::str piece = make_str(error.text);
+            PyObject* value = PyLong_FromUnicodeObject(piece.ptr(), 10);
+            if (value != nullptr) {
+                Py_DECREF(value);
+                PyErr_SetString(PyExc_SystemError, "integer read by the interpreter but not by the core");
+            }
+            break;
+        }
+        case Kind::kNone:
+            PyErr_SetString(PyExc_SystemError, "no read error");
+            break;
+    }
+    throw py::error_already_set();
+}
+
+void append_value_text(std::string& out, py::handle value) {
+    PyObject* obj = value.ptr();
+    if (PyFloat_CheckExact(obj)) {
+        append_float(out, PyFloat_AS_DOUBLE(obj));
+        return;
+    }
+    if (PyLong_CheckExact(obj)) {
+        int overflow = 0;
+        const long long small = PyLong_AsLongLongAndOverflow(obj, &overflow);
+        if (overflow == 0) {
+            if (small == -1 && PyErr_Occurred()) throw py::error_already_set();
+            char buf[24];
+            auto result = std::to_chars(buf, buf + sizeof buf, small);
+            out.append(buf, static_cast<std::size_t>(result.ptr - buf));
+            return;
+        }
+    }
+    py::str text = py::str(value);
+    out += Utf8(text).view();
+}
+
+void append_sorted_points(std::string& out, py::handle aligns) {
+    PyObject* obj = aligns.ptr();
+    Scratch<std::vector<std::string_view>> views_scratch;
+    Scratch<std::vector<py::object>> holders_scratch;
+    auto& views = *views_scratch;
+    auto& holders = *holders_scratch;
+    bool all_text = PyAnySet_Check(obj);
+    if (all_text) {
+        for (py::handle key : aligns) {
+            if (!PyUnicode_Check(key.ptr())) {
+                all_text = false;
+                break;
+            }
+            if (PyUnicode_IS_ASCII(key.ptr())) {
+                views.emplace_back(static_cast<const char*>(PyUnicode_DATA(key.ptr())),
+                                   static_cast<std::size_t>(PyUnicode_GET_LENGTH(key.ptr())));
+            } else {
+                Utf8 text(key);
+                holders.push_back(py::reinterpret_steal<py::object>(
+                    PyBytes_FromStringAndSize(text.view().data(), static_cast<Py_ssize_t>(text.view().size()))));
+                if (!holders.back()) {
+                    holders.clear();
+                    throw py::error_already_set();
+                }
+                views.emplace_back(PyBytes_AS_STRING(holders.back().ptr()),
+                                   static_cast<std::size_t>(PyBytes_GET_SIZE(holders.back().ptr())));
+            }
+        }
+    }
+    if (!all_text) {
+        holders.clear();
+        views.clear();
+        py::object sorted = py::module_::import("builtins").attr("sorted")(aligns);
+        py::object joined = py::str(" ").attr("join")(sorted);
+        out += Utf8(joined).view();
+        return;
+    }
+    std::sort(views.begin(), views.end());
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (i > 0) out.push_back(' ');
+        out.append(views[i].data(), views[i].size());
+    }
+    holders.clear();
+}
+
+py::object global(const char* name) { return module_globals::lookup(state().globals, name); }
+
+}  // namespace vak::records::binding

@@ -1,0 +1,154 @@
+// CoOccurrence: the three 32-bit counts of a rule and its operation table.
+#include <cmath>
+
+#include "shared/machine_args.h"
+#include "vak/smt/trans_models/records/records_binding.h"
+
+namespace vak::records::binding {
+
+namespace {
+
+constexpr const char* kFullName = "vak.smt.trans_models.records.CoOccurrence";
+
+// A failure inside an operation that passes none to its caller: reported as
+// ignored on standard error, naming the operation.
+void report_ignored(py::error_already_set& error, const char* operation) {
+    error.restore();
+    py::str context(operation);
+    PyErr_WriteUnraisable(context.ptr());
+}
+
+double divided(float cooc, float divisor) {
+    if (divisor == 0.0f) return 0.0;
+    const float quotient = cooc / divisor;  // single-precision division, as the fields are held
+    return static_cast<double>(quotient);
+}
+
+// Stores a count as under "storing a value": float conversion, then 32 bits.
+float stored(py::handle value) { return machine_args::to_float(value); }
+
+}  // namespace
+
+py::object new_cooccurrence(float src, float trg, float cooc) {
+    // What py::cast of a new object does, without looking for an existing
+    // wrapper of a pointer that was just made.
+    PyTypeObject* type = state().cooccurrence;
+    auto object = py::reinterpret_steal<py::object>(py::detail::make_new_instance(type));
+    if (!object) throw py::error_already_set();
+    auto* instance = reinterpret_cast<py::detail::instance*>(object.ptr());
+    static const py::detail::type_info* info = py::detail::get_type_info(typeid(CoOccurrence));
+    auto v_h = instance->get_value_and_holder(info);
+    v_h.value_ptr() = new CoOccurrence(src, trg, cooc);
+    v_h.type->init_instance(instance, nullptr);
+    return object;
+}
+
+CoOccurrence& cooccurrence_of(py::handle counts) {
+    if (Py_TYPE(counts.ptr()) == state().cooccurrence) {
+        auto* instance = reinterpret_cast<py::detail::instance*>(counts.ptr());
+        if (instance->simple_layout && instance->simple_value_holder[0] != nullptr) {
+            return *static_cast<CoOccurrence*>(instance->simple_value_holder[0]);
+        }
+    }
+    return counts.cast<CoOccurrence&>();
+}
+
+double CoOccurrence::calcEGFP() { return divided(cooc, src); }
+double CoOccurrence::calcFGEP() { return divided(cooc, trg); }
+
+py::object CoOccurrence::getReversed() { return new_cooccurrence(trg, src, cooc); }
+
+void CoOccurrence::round(py::handle digits_object) {
+    try {
+        const auto digits = static_cast<int>(machine_args::to_int64(digits_object));
+        src = static_cast<float>(round_digits(static_cast<double>(src), digits));
+        trg = static_cast<float>(round_digits(static_cast<double>(trg), digits));
+        cooc = static_cast<float>(round_digits(static_cast<double>(cooc), digits));
+    } catch (py::error_already_set& error) {
+        report_ignored(error, "vak.smt.trans_models.records.CoOccurrence.round");
+    }
+}
+
+void CoOccurrence::setCounts(py::handle new_src, py::handle new_trg, py::handle new_cooc) {
+    try {
+        if (machine_args::truth(new_src)) src = stored(new_src);
+        if (machine_args::truth(new_trg)) trg = stored(new_trg);
+        if (machine_args::truth(new_cooc)) cooc = stored(new_cooc);
+    } catch (py::error_already_set& error) {
+        report_ignored(error, "vak.smt.trans_models.records.CoOccurrence.setCounts");
+    }
+}
+
+py::object CoOccurrence::to_str(py::handle margin_object) {
+    const float margin = machine_args::to_float(margin_object);
+    py::object self = py::cast(this, py::return_value_policy::reference);
+    std::string out;
+    if (Py_TYPE(self.ptr()) == state().cooccurrence) {
+        out = kFullName;
+    } else {
+        py::handle type(reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())));
+        out += Utf8(py::str(type.attr("__module__"))).view();
+        out.push_back('.');
+        out += Utf8(py::str(type.attr("__name__"))).view();
+    }
+    const float values[3] = {src, trg, cooc};
+    const char* labels[3] = {"(src = ", ", trg = ", ", cooc = "};
+    for (int i = 0; i < 3; ++i) {
+        out += labels[i];
+        if (NumberError error = append_count(out, values[i], margin); error != NumberError::kNone) {
+            raise_number_error(error, {});
+        }
+    }
+    out.push_back(')');
+    return make_str(out);
+}
+
+void bind_cooccurrence(py::module_& m) {
+    using Alias = PyCoOccurrence<CoOccurrence>;
+    py::class_<CoOccurrence, Alias> cls(m, "CoOccurrence");
+    state().cooccurrence = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    cls.def(py::init(
+                [](py::handle src, py::handle trg, py::handle cooc) {
+                    return new CoOccurrence(stored(src), stored(trg), stored(cooc));
+                },
+                [](py::handle src, py::handle trg, py::handle cooc) {
+                    auto* object = new Alias();
+                    object->src = stored(src);
+                    object->trg = stored(trg);
+                    object->cooc = stored(cooc);
+                    return object;
+                }),
+            py::arg("src") = 0, py::arg("trg") = 0, py::arg("cooc") = 0);
+
+    // Counts read as the 32-bit value widened; assignment stores through the
+    // float conversion; deleting one is refused.
+    py::object property = py::module_::import("builtins").attr("property");
+    auto deleter = py::cpp_function([](py::handle) {
+        PyErr_SetString(PyExc_NotImplementedError, "__del__");
+        throw py::error_already_set();
+    });
+    cls.attr("src") = property(py::cpp_function([](CoOccurrence& c) { return static_cast<double>(c.src); }),
+                               py::cpp_function([](CoOccurrence& c, py::handle v) { c.src = stored(v); }), deleter);
+    cls.attr("trg") = property(py::cpp_function([](CoOccurrence& c) { return static_cast<double>(c.trg); }),
+                               py::cpp_function([](CoOccurrence& c, py::handle v) { c.trg = stored(v); }), deleter);
+    cls.attr("cooc") = property(py::cpp_function([](CoOccurrence& c) { return static_cast<double>(c.cooc); }),
+                                py::cpp_function([](CoOccurrence& c, py::handle v) { c.cooc = stored(v); }), deleter);
+    cls.attr("egfp") = property(py::cpp_function([](CoOccurrence& c) { return c.calcEGFP(); }));
+    cls.attr("fgep") = property(py::cpp_function([](CoOccurrence& c) { return c.calcFGEP(); }));
+
+    cls.def("calcEGFP", [](CoOccurrence& c) { return c.CoOccurrence::calcEGFP(); });
+    cls.def("calcFGEP", [](CoOccurrence& c) { return c.CoOccurrence::calcFGEP(); });
+    cls.def("getReversed", [](CoOccurrence& c) { return c.CoOccurrence::getReversed(); });
+    cls.def(
+        "setCounts",
+        [](CoOccurrence& c, py::handle src, py::handle trg, py::handle cooc) {
+            c.CoOccurrence::setCounts(src, trg, cooc);
+        },
+        py::arg("src") = py::none(), py::arg("trg") = py::none(), py::arg("cooc") = py::none());
+    cls.def(
+        "to_str", [](CoOccurrence& c, py::handle margin) { return c.CoOccurrence::to_str(margin); },
+        py::arg("margin") = 0);
+    cls.def("__str__", [](CoOccurrence& c) { return c.to_str(py::int_(0)); });
+}
+
+}  // namespace vak::records::binding

@@ -1,0 +1,195 @@
+// The record classes of vak.smt.trans_models.records as the binding holds
+// them, and the helpers its files share. Not part of the plain core: this
+// header uses Python.
+//
+// Operation tables are C++ virtual functions in the slot order of each
+// class; the trampolines let a script subclass's method of the same name
+// replace an entry for every call made through the object (also from C++),
+// while the methods bound on each class make qualified calls, so
+// `CoOccurrence.to_str(obj)` runs this class's own behaviour.
+//   CoOccurrence:   calcEGFP, calcFGEP, getReversed, round (internal), setCounts, to_str
+//   Record:         fixOrder, getAlignMap, getAlignMapRev, getReversed
+//   TravatarRecord: Record's four (fixOrder and getReversed replaced), then
+//                   getReversed, loadLine, syncTags, to_str
+// Fields hold Python objects (text, dict, set, CoOccurrence, or None) and
+// are type-tested by the properties that scripts assign through.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <string_view>
+
+#include "vak/smt/trans_models/records/record_lines.h"
+
+namespace vak::records::binding {
+
+namespace py = pybind11;
+
+class CoOccurrence {
+public:
+    CoOccurrence() = default;
+    CoOccurrence(float src_count, float trg_count, float cooc_count)
+        : src(src_count), trg(trg_count), cooc(cooc_count) {}
+    virtual ~CoOccurrence() = default;
+
+    float src = 0.0f;
+    float trg = 0.0f;
+    float cooc = 0.0f;
+
+    virtual double calcEGFP();                                                   // slot 0
+    virtual double calcFGEP();                                                   // slot 1
+    virtual py::object getReversed();                                            // slot 2
+    void round(py::handle digits);                                               // slot 3, internal
+    virtual void setCounts(py::handle src, py::handle trg, py::handle cooc);     // slot 4
+    virtual py::object to_str(py::handle margin);                                // slot 5
+
+    Counts counts() const { return Counts{src, trg, cooc}; }
+};
+
+class Record {
+public:
+    Record();
+    virtual ~Record() = default;
+
+    py::object src;
+    py::object trg;
+    py::object features;
+    py::object counts;
+    py::object aligns;
+    py::object data;
+
+    virtual bool fixOrder();                 // slot 0
+    virtual py::object getAlignMap();        // slot 1
+    virtual py::object getAlignMapRev();     // slot 2
+    virtual py::object getReversed();        // slot 3
+};
+
+class TravatarRecord : public Record {
+public:
+    py::object delim;
+
+    bool fixOrder() override;
+    py::object getReversed() override;
+    virtual void loadLine(py::handle line, py::handle delim);
+    virtual void syncTags(py::handle sync);
+    virtual py::object to_str(py::handle s);
+};
+
+template <class Base>
+class PyCoOccurrence : public Base {
+public:
+    using Base::Base;
+    double calcEGFP() override { PYBIND11_OVERRIDE(double, Base, calcEGFP, ); }
+    double calcFGEP() override { PYBIND11_OVERRIDE(double, Base, calcFGEP, ); }
+    py::object getReversed() override { PYBIND11_OVERRIDE(py::object, Base, getReversed, ); }
+    void setCounts(py::handle src, py::handle trg, py::handle cooc) override {
+        PYBIND11_OVERRIDE(void, Base, setCounts, src, trg, cooc);
+    }
+    py::object to_str(py::handle margin) override { PYBIND11_OVERRIDE(py::object, Base, to_str, margin); }
+};
+
+template <class Base>
+class PyRecord : public Base {
+public:
+    using Base::Base;
+    bool fixOrder() override { PYBIND11_OVERRIDE(bool, Base, fixOrder, ); }
+    py::object getAlignMap() override { PYBIND11_OVERRIDE(py::object, Base, getAlignMap, ); }
+    py::object getAlignMapRev() override { PYBIND11_OVERRIDE(py::object, Base, getAlignMapRev, ); }
+    py::object getReversed() override { PYBIND11_OVERRIDE(py::object, Base, getReversed, ); }
+};
+
+class PyTravatarRecord : public PyRecord<TravatarRecord> {
+public:
+    void loadLine(py::handle line, py::handle delim) override {
+        PYBIND11_OVERRIDE(void, TravatarRecord, loadLine, line, delim);
+    }
+    void syncTags(py::handle sync) override { PYBIND11_OVERRIDE(void, TravatarRecord, syncTags, sync); }
+    py::object to_str(py::handle s) override { PYBIND11_OVERRIDE(py::object, TravatarRecord, to_str, s); }
+};
+
+// ---- shared state and helpers ----------------------------------------------
+
+// Types and globals made at load.
+struct ModuleState {
+    PyObject* globals = nullptr;           // the module's dict (the module lives for the process)
+    PyTypeObject* cooccurrence = nullptr;
+    PyTypeObject* record = nullptr;
+    PyTypeObject* travatar = nullptr;
+    PyTypeObject* moses = nullptr;
+    PyObject* moses_load_line = nullptr;   // MosesRecord.loadLine as bound at load
+};
+ModuleState& state();
+
+// The UTF-8 bytes of a text object: the object's own for ASCII text, else a
+// temporary encoding (surrogates pass through) held by this object.
+class Utf8 {
+public:
+    explicit Utf8(py::handle text);
+    std::string_view view() const { return view_; }
+
+private:
+    py::object holder_;
+    std::string_view view_;
+};
+
+// A new text object of UTF-8 bytes (surrogates pass through).
+py::str make_str(std::string_view text);
+
+// The same as make_str, but short texts come from a cache of interned
+// objects (feature keys, alignment points).
+py::str cached_str(std::string_view text);
+
+// Number as the interpreter's integer or float.
+py::object number_object(const Number& number);
+
+// Raises the interpreter's exception for a core error.
+[[noreturn]] void raise_read_error(const ReadError& error);
+[[noreturn]] void raise_number_error(NumberError error, std::string_view text);
+
+// Text of a feature value as "%s" prints it (int and float exactly as the
+// interpreter, anything else through str()).
+void append_value_text(std::string& out, py::handle value);
+
+// Sorted points of a set joined by " " (sorted() and " ".join for anything
+// but text elements, raising as they do).
+void append_sorted_points(std::string& out, py::handle aligns);
+
+// A module global looked up at the time of use (math, crossver, logging, ...).
+py::object global(const char* name);
+
+// Module functions the classes call (defined in functions.cpp).
+py::object align_set(std::string_view field);
+py::object rev_align_set(py::handle aligns);
+py::object align_map(py::handle aligns, bool reverse);
+py::object travatar_features(std::string_view field);
+void append_str_travatar_features(std::string& out, py::handle features);
+py::object str_moses_features(py::handle features);
+void append_str_moses_features(std::string& out, py::handle features);
+py::object travatar_terms(py::handle symbols);
+py::object travatar_symbols(py::handle rule, bool hiero);
+py::object base_split(py::handle phrase);
+py::object fix_order_strings_object(py::handle src, py::handle trg);
+
+// The new record's features of a reversal, w being `terms`.
+py::dict reversed_features(py::handle features, Py_ssize_t terms);
+
+// Class bindings (each file binds one class or group).
+void bind_cooccurrence(py::module_& m);
+void bind_record(py::module_& m);
+void bind_moses(py::module_& m);
+void bind_travatar(py::module_& m);
+void bind_functions_part1(py::module_& m);
+void bind_functions_part2(py::module_& m);
+
+// Typed field assignment of Record (exact text, dict, set; CoOccurrence).
+void set_record_field(Record& record, int field, py::handle value);
+enum RecordField { kSrc, kTrg, kFeatures, kCounts, kAligns, kData };
+
+// The CoOccurrence of a record's counts field, or TypeError when None.
+CoOccurrence& counts_of(Record& record);
+py::object new_cooccurrence(float src, float trg, float cooc);
+// The C++ object of a CoOccurrence (or of a class derived from it).
+CoOccurrence& cooccurrence_of(py::handle counts);
+
+}  // namespace vak::records::binding
