@@ -1,0 +1,231 @@
+// vak.data_structs.da_trie: the Python view of the double-array trie core
+// (double_array_trie.h). A Trie maps exact str keys (stored as UTF-8) to
+// 64-bit integers; enumerations are lazy, in code point order, and refuse to
+// go on once the trie was changed after they started. Other modules reach
+// the core of a Trie through the C-level table of da_trie_capi.h.
+#include <pybind11/pybind11.h>
+
+#include <string>
+#include <string_view>
+
+#include "shared/argcheck.h"
+#include "shared/c_entry.h"
+#include "shared/capi.h"
+#include "shared/machine_args.h"
+#include "vak/data_structs/da_trie/da_trie_capi.h"
+#include "vak/data_structs/da_trie/double_array_trie.h"
+#include "vak/data_structs/da_trie/utf8_key.h"
+
+namespace py = pybind11;
+
+namespace vak::da_trie {
+namespace {
+
+constexpr const char* kChangedMessage = "trie changed during iteration";
+constexpr const char* kNodeChangedMessage = "trie changed after the node was taken";
+
+[[noreturn]] void raise(PyObject* type, const char* message) {
+    PyErr_SetString(type, message);
+    throw py::error_already_set();
+}
+
+std::string_view key_arg(py::handle key, const char* name = "key") {
+    if (!PyUnicode_CheckExact(key.ptr())) argcheck::raise_incorrect_type(name, "str", key);
+    std::string_view bytes;
+    if (!utf8_view(key.ptr(), &bytes)) throw py::error_already_set();
+    return bytes;
+}
+
+py::str text(std::string_view bytes) {
+    PyObject* result = text_of(bytes);
+    if (result == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(result);
+}
+
+[[noreturn]] void raise_key_error(py::handle key) {
+    PyObject* error = PyObject_CallOneArg(PyExc_KeyError, key.ptr());
+    if (error != nullptr) {
+        PyErr_SetObject(PyExc_KeyError, error);
+        Py_DECREF(error);
+    }
+    throw py::error_already_set();
+}
+
+DoubleArrayTrie& core(py::handle trie) { return trie.cast<DoubleArrayTrie&>(); }
+
+// A key's leaf, bound to the change count at which it was taken.
+struct Node {
+    py::object trie;
+    NodeId node;
+    uint64_t changes;
+
+    DoubleArrayTrie& checked() const {
+        DoubleArrayTrie& t = core(trie);
+        if (t.changes() != changes) raise(PyExc_RuntimeError, kNodeChangedMessage);
+        return t;
+    }
+};
+
+enum class Yield { kKeys, kItems, kNodes };
+
+// Lazy enumeration over a cursor; holds the trie alive. Like a generator,
+// it starts (walks the prefix, takes the change count) at its first step.
+struct TrieIterator {
+    py::object trie;
+    std::string prefix;
+    Yield kind;
+    bool started = false;
+    DoubleArrayTrie::Cursor cursor;
+
+    py::object next() {
+        if (!started) {
+            cursor = core(trie).enumerate(prefix);
+            started = true;
+        }
+        try {
+            if (!cursor.next()) throw py::stop_iteration();
+        } catch (const TrieChangedError&) {
+            raise(PyExc_RuntimeError, kChangedMessage);
+        }
+        switch (kind) {
+            case Yield::kKeys:
+                return text(cursor.key());
+            case Yield::kItems:
+                return py::make_tuple(text(cursor.key()), py::int_(cursor.value()));
+            case Yield::kNodes:
+            default:
+                return py::cast(Node{trie, cursor.node(), core(trie).changes()});
+        }
+    }
+};
+
+py::object enumerate(py::object self, std::string_view prefix, Yield kind) {
+    return py::cast(TrieIterator{self, std::string(prefix), kind});
+}
+
+// ------------------------------------------------------------ C-level table
+
+PyTypeObject* g_trie_type = nullptr;
+
+PyObject* capi_new_trie() {
+    return c_entry::new_reference([] { return py::reinterpret_borrow<py::object>(
+                                                  reinterpret_cast<PyObject*>(g_trie_type))(); });
+}
+
+DoubleArrayTrie* capi_core_of(PyObject* trie) {
+    if (trie == nullptr || !PyObject_TypeCheck(trie, g_trie_type)) {
+        PyErr_Format(PyExc_TypeError, "expected a da_trie.Trie, got %.200s",
+                     trie == nullptr ? "NULL" : Py_TYPE(trie)->tp_name);
+        return nullptr;
+    }
+    try {
+        return &core(trie);
+    } catch (...) {
+        c_entry::set_error_from_current_exception();
+        return nullptr;
+    }
+}
+
+PyObject* capi_new_node(PyObject* trie, NodeId node) {
+    return c_entry::new_reference([&] {
+        DoubleArrayTrie* t = capi_core_of(trie);
+        if (t == nullptr) throw py::error_already_set();
+        if (!t->is_leaf(node)) throw py::value_error("not a key's node");
+        return py::cast(Node{py::reinterpret_borrow<py::object>(trie), node, t->changes()});
+    });
+}
+
+TrieApi g_trie_api{nullptr, capi_new_trie, capi_core_of, capi_new_node};
+
+}  // namespace
+}  // namespace vak::da_trie
+
+PYBIND11_MODULE(da_trie, m) {
+    using namespace vak::da_trie;
+    namespace args = vak::machine_args;
+    m.doc() = "Double-array trie: text keys to integer values, in code point order";
+
+    py::class_<Node>(m, "Node", "A key's node in a Trie; valid until the trie changes.")
+        .def("key", [](const Node& self) {
+            std::string key;
+            self.checked().key_of(self.node, &key);
+            return text(key);
+        }, "The node's key.")
+        .def("value", [](const Node& self) { return self.checked().value_of(self.node); },
+             "The value stored under the node's key.")
+        .def("track", [](const Node& self) {
+            const DoubleArrayTrie& t = self.checked();
+            return py::make_tuple(py::int_(self.node), py::int_(t.key_length(self.node)));
+        }, "(node id, key length in UTF-8 bytes): Trie.suffix takes it back to the key.");
+
+    py::class_<TrieIterator>(m, "_Iterator")
+        .def("__iter__", [](py::object self) { return self; })
+        .def("__next__", [](TrieIterator& self) { return self.next(); });
+
+    py::class_<DoubleArrayTrie> cls(m, "Trie", "Map from text keys to integers on a double-array trie.");
+    cls.def(py::init<>())
+        .def("__len__", &DoubleArrayTrie::size)
+        .def("num_keys", &DoubleArrayTrie::size, "The number of keys.")
+        .def("__getitem__", [](const DoubleArrayTrie& self, py::handle key) {
+            Value value = 0;
+            if (!self.find(key_arg(key), &value)) raise_key_error(key);
+            return value;
+        })
+        .def("__setitem__", [](DoubleArrayTrie& self, py::handle key, py::handle value) {
+            const std::string_view bytes = key_arg(key);
+            self.insert(bytes, args::to_int64(value));
+        })
+        .def("update", [](DoubleArrayTrie& self, py::handle key, py::handle value) {
+            const std::string_view bytes = key_arg(key);
+            self.insert(bytes, args::to_int64(value));
+        }, py::arg("key"), py::arg("value"), "Stores value under key, replacing an earlier value.")
+        .def("get", [](const DoubleArrayTrie& self, py::handle key, py::object default_value) -> py::object {
+            Value value = 0;
+            if (!self.find(key_arg(key), &value)) return default_value;
+            return py::int_(value);
+        }, py::arg("key"), py::arg("default") = py::none(), "The value of key, or default when absent.")
+        .def("__contains__", [](const DoubleArrayTrie& self, py::handle key) {
+            return self.contains(key_arg(key));
+        })
+        .def("__delitem__", [](DoubleArrayTrie& self, py::handle key) {
+            if (!self.erase(key_arg(key))) raise_key_error(key);
+        })
+        .def("erase", [](DoubleArrayTrie& self, py::handle key) {
+            if (!self.erase(key_arg(key))) raise_key_error(key);
+        }, py::arg("key"), "Removes key; KeyError when absent.")
+        .def("keys", [](py::object self) { return enumerate(self, {}, Yield::kKeys); },
+             "The keys, lazily, in code point order.")
+        .def("__iter__", [](py::object self) { return enumerate(self, {}, Yield::kKeys); })
+        .def("items", [](py::object self) { return enumerate(self, {}, Yield::kItems); },
+             "(key, value) pairs, lazily, in code point order.")
+        .def("nodes", [](py::object self) { return enumerate(self, {}, Yield::kNodes); },
+             "The nodes of all keys, lazily, in code point order.")
+        .def("predict", [](py::object self, py::handle prefix) {
+            return enumerate(self, key_arg(prefix, "prefix"), Yield::kNodes);
+        }, py::arg("prefix"), "The nodes of the keys that begin with prefix, in code point order.")
+        .def("find_keys", [](py::object self, py::handle prefix, py::handle) {
+            return enumerate(self, key_arg(prefix, "prefix"), Yield::kKeys);
+        }, py::arg("prefix"), py::arg("force") = false,
+           "The keys that begin with prefix, in code point order (force has no effect).")
+        .def("get_node", [](py::object self, py::handle key) {
+            DoubleArrayTrie& t = core(self);
+            const NodeId node = t.find_node(key_arg(key));
+            if (node == kNoNode) raise_key_error(key);
+            return Node{self, node, t.changes()};
+        }, py::arg("key"), "The node of key; KeyError when absent.")
+        .def("suffix", [](const DoubleArrayTrie& self, py::handle id, py::handle length) {
+            const uint64_t node = args::to_uint64(id);
+            const uint64_t bytes = args::to_uint64(length);
+            std::string key;
+            if (node > static_cast<uint64_t>(INT64_MAX) ||
+                !self.key_of_track(static_cast<int64_t>(node), bytes, &key)) {
+                throw py::value_error("not the track of a key: (" + std::to_string(node) + ", " +
+                                      std::to_string(bytes) + ")");
+            }
+            return text(key);
+        }, py::arg("id"), py::arg("length"), "The key whose node track is (id, length).");
+
+    g_trie_type = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    g_trie_api.type = g_trie_type;
+    vak::capi::publish_ptr(m, "Trie", &g_trie_api, kTrieApiSignature);
+}

@@ -1,0 +1,723 @@
+#include "vak/data_structs/da_trie/double_array_trie.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace vak::da_trie {
+
+namespace {
+
+constexpr int64_t kMaxCells = std::numeric_limits<int32_t>::max() - 512;
+constexpr std::size_t kMaxTail = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
+// Free cells tried as a base before placing a node at the end of the array.
+constexpr int kMaxBaseTries = 64;
+constexpr int64_t kCellBlock = 256;
+
+template <class T>
+T* grow(T* data, std::size_t count) {
+    void* grown = std::realloc(data, count * sizeof(T));
+    if (grown == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(grown);
+}
+
+std::size_t varint_size(std::size_t n) {
+    std::size_t size = 1;
+    while (n >= 0x80) {
+        n >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+std::size_t write_varint(unsigned char* out, std::size_t n) {
+    std::size_t i = 0;
+    while (n >= 0x80) {
+        out[i++] = static_cast<unsigned char>(n | 0x80);
+        n >>= 7;
+    }
+    out[i++] = static_cast<unsigned char>(n);
+    return i;
+}
+
+std::size_t read_varint(const unsigned char* in, std::size_t* n) {
+    std::size_t value = 0;
+    int shift = 0;
+    std::size_t i = 0;
+    for (;;) {
+        unsigned char byte = in[i++];
+        value |= static_cast<std::size_t>(byte & 0x7f) << shift;
+        if ((byte & 0x80) == 0) break;
+        shift += 7;
+    }
+    *n = value;
+    return i;
+}
+
+}  // namespace
+
+DoubleArrayTrie::DoubleArrayTrie() { reset(); }
+
+DoubleArrayTrie::~DoubleArrayTrie() {
+    std::free(cells_);
+    std::free(tail_);
+}
+
+void DoubleArrayTrie::reset() {
+    std::free(cells_);
+    std::free(tail_);
+    cells_ = nullptr;
+    cells_size_ = cells_capacity_ = 0;
+    free_head_ = kNoNode;
+    free_scan_ = kNoNode;
+    tail_ = nullptr;
+    tail_size_ = tail_capacity_ = tail_garbage_ = 0;
+    num_keys_ = 0;
+
+    ensure_cells(kCellBlock);
+    take_cell(0);
+    cells_[0].base = 1;
+    cells_[0].check = 0;
+    cells_[0].first_byte = 0;
+    // Offset 0 of the tail is never a record: leaves hold -(offset) < 0.
+    tail_capacity_ = 64;
+    tail_ = grow<unsigned char>(nullptr, tail_capacity_);
+    tail_[0] = 0;
+    tail_size_ = 1;
+}
+
+void DoubleArrayTrie::clear() {
+    reset();
+    ++changes_;
+}
+
+// ------------------------------------------------------------------ cells
+
+void DoubleArrayTrie::reserve_cells(int64_t count) {
+    if (count <= cells_capacity_) return;
+    if (count > kMaxCells + kCellBlock) throw std::length_error("double-array trie: too many cells");
+    int64_t capacity = std::max<int64_t>(cells_capacity_ * 2, count);
+    capacity = std::min<int64_t>(capacity, kMaxCells + kCellBlock);
+    cells_ = grow(cells_, static_cast<std::size_t>(capacity));
+    cells_capacity_ = capacity;
+}
+
+void DoubleArrayTrie::ensure_cells(int64_t count) {
+    if (count <= cells_size_) return;
+    if (count > kMaxCells) throw std::length_error("double-array trie: too many cells");
+    const int64_t new_size = (count + kCellBlock - 1) / kCellBlock * kCellBlock;
+    reserve_cells(new_size);
+    // Append the new cells to the free list in increasing order.
+    for (int64_t i = cells_size_; i < new_size; ++i) {
+        const NodeId cell = static_cast<NodeId>(i);
+        cells_[cell].first_byte = 0;
+        cells_[cell].next_byte = 0;
+        if (free_head_ == kNoNode) {
+            free_head_ = cell;
+            cells_[cell].base = -cell;
+            cells_[cell].check = -cell;
+        } else {
+            const NodeId last = -cells_[free_head_].base;
+            cells_[cell].base = -last;
+            cells_[cell].check = -free_head_;
+            cells_[last].check = -cell;
+            cells_[free_head_].base = -cell;
+        }
+    }
+    cells_size_ = new_size;
+}
+
+void DoubleArrayTrie::take_cell(NodeId cell) {
+    const NodeId next = -cells_[cell].check;
+    const NodeId prev = -cells_[cell].base;
+    if (next == cell) {
+        free_head_ = kNoNode;
+        free_scan_ = kNoNode;
+    } else {
+        if (free_scan_ == cell) free_scan_ = next;
+        cells_[prev].check = -next;
+        cells_[next].base = -prev;
+        if (free_head_ == cell) free_head_ = next;
+    }
+}
+
+void DoubleArrayTrie::free_cell(NodeId cell) {
+    if (free_head_ == kNoNode) {
+        cells_[cell].base = -cell;
+        cells_[cell].check = -cell;
+    } else {
+        const NodeId last = -cells_[free_head_].base;
+        cells_[cell].base = -last;
+        cells_[cell].check = -free_head_;
+        cells_[last].check = -cell;
+        cells_[free_head_].base = -cell;
+    }
+    free_head_ = cell;
+}
+
+NodeId DoubleArrayTrie::find_base(const int* labels, int count) {
+    // Candidates must leave every cell inside the array free; one that
+    // reaches past the end is remembered by how far the array would grow.
+    int64_t best_base = -1;
+    int64_t best_growth = std::numeric_limits<int64_t>::max();
+    auto try_base = [&](int64_t base) {
+        if (base < 1) return false;
+        for (int i = 0; i < count; ++i) {
+            const int64_t cell = base + labels[i];
+            if (cell < cells_size_ && cells_[cell].check >= 0) return false;
+        }
+        const int64_t growth = base + labels[count - 1] + 1 - cells_size_;
+        if (growth <= 0) return true;
+        if (growth < best_growth) {
+            best_growth = growth;
+            best_base = base;
+        }
+        return false;
+    };
+    // Next-fit: the scan goes on round the free list from where the last
+    // one stopped, so candidates that failed are not tried again and again;
+    // then the cells added last (the list's end, next to the array's end).
+    if (free_head_ != kNoNode) {
+        NodeId cell = free_scan_ != kNoNode ? free_scan_ : free_head_;
+        for (int tries = 0; tries < kMaxBaseTries; ++tries) {
+            if (try_base(int64_t(cell) - labels[0])) {
+                free_scan_ = cell;
+                return static_cast<NodeId>(int64_t(cell) - labels[0]);
+            }
+            cell = -cells_[cell].check;
+        }
+        free_scan_ = cell;
+        cell = -cells_[free_head_].base;
+        for (int tries = 0; tries < kMaxBaseTries; ++tries) {
+            if (try_base(int64_t(cell) - labels[0])) return static_cast<NodeId>(int64_t(cell) - labels[0]);
+            cell = -cells_[cell].base;
+            if (cell == free_head_) break;
+        }
+    }
+    if (best_base < 0) best_base = std::max<int64_t>(1, cells_size_ - labels[0]);
+    if (best_base + labels[count - 1] >= kMaxCells) throw std::length_error("double-array trie: too many cells");
+    return static_cast<NodeId>(best_base);
+}
+
+bool DoubleArrayTrie::has_byte_child(NodeId node) const {
+    return is_child(int64_t(cells_[node].base) + 1 + cells_[node].first_byte, node);
+}
+
+NodeId DoubleArrayTrie::first_child(NodeId node) const {
+    const int64_t base = cells_[node].base;
+    if (base < 1) return kNoNode;
+    if (is_child(base, node)) return static_cast<NodeId>(base);
+    const int64_t cell = base + 1 + cells_[node].first_byte;
+    return is_child(cell, node) ? static_cast<NodeId>(cell) : kNoNode;
+}
+
+NodeId DoubleArrayTrie::next_sibling(NodeId parent, NodeId child) const {
+    const int64_t base = cells_[parent].base;
+    const int64_t label = child - base;
+    if (label == kEnd) {
+        return has_byte_child(parent) ? static_cast<NodeId>(base + 1 + cells_[parent].first_byte) : kNoNode;
+    }
+    const unsigned char byte = static_cast<unsigned char>(label - 1);
+    const unsigned char next = cells_[child].next_byte;
+    return next == byte ? kNoNode : static_cast<NodeId>(base + 1 + next);
+}
+
+void DoubleArrayTrie::link_child(NodeId parent, NodeId child, int label) {
+    if (label == kEnd) return;
+    const unsigned char byte = static_cast<unsigned char>(label - 1);
+    const int64_t base = cells_[parent].base;
+    const int64_t first = base + 1 + cells_[parent].first_byte;
+    // A stale first_byte equal to `byte` can only mean there was no byte child.
+    if (first == child || !is_child(first, parent)) {
+        cells_[parent].first_byte = byte;
+        cells_[child].next_byte = byte;
+        return;
+    }
+    if (byte < cells_[parent].first_byte) {
+        cells_[child].next_byte = cells_[parent].first_byte;
+        cells_[parent].first_byte = byte;
+        return;
+    }
+    int64_t cell = first;
+    for (;;) {
+        const unsigned char own = static_cast<unsigned char>(cell - base - 1);
+        const unsigned char next = cells_[cell].next_byte;
+        if (next == own || next > byte) {
+            cells_[child].next_byte = next == own ? byte : next;
+            cells_[cell].next_byte = byte;
+            return;
+        }
+        cell = base + 1 + next;
+    }
+}
+
+void DoubleArrayTrie::unlink_child(NodeId parent, NodeId child) {
+    const int64_t base = cells_[parent].base;
+    const int64_t label = child - base;
+    if (label == kEnd) return;
+    const unsigned char byte = static_cast<unsigned char>(label - 1);
+    const bool last = cells_[child].next_byte == byte;
+    if (cells_[parent].first_byte == byte) {
+        if (!last) cells_[parent].first_byte = cells_[child].next_byte;
+        return;
+    }
+    int64_t cell = base + 1 + cells_[parent].first_byte;
+    while (cells_[cell].next_byte != byte) cell = base + 1 + cells_[cell].next_byte;
+    cells_[cell].next_byte = last ? static_cast<unsigned char>(cell - base - 1) : cells_[child].next_byte;
+}
+
+int DoubleArrayTrie::child_labels(NodeId node, int* labels) const {
+    const int64_t base = cells_[node].base;
+    int count = 0;
+    for (NodeId c = first_child(node); c != kNoNode; c = next_sibling(node, c)) {
+        labels[count++] = static_cast<int>(c - base);
+    }
+    return count;
+}
+
+void DoubleArrayTrie::move_children(NodeId node, const int* labels, int count, NodeId new_base) {
+    const int64_t base = cells_[node].base;
+    ensure_cells(int64_t(new_base) + labels[count - 1] + 1);
+    NodeId grandchildren[257];
+    for (int i = 0; i < count; ++i) {
+        const NodeId old_cell = static_cast<NodeId>(base + labels[i]);
+        const NodeId new_cell = static_cast<NodeId>(new_base + labels[i]);
+        take_cell(new_cell);
+        cells_[new_cell] = cells_[old_cell];
+        if (cells_[old_cell].base >= 1) {
+            int moved = 0;
+            for (NodeId g = first_child(old_cell); g != kNoNode; g = next_sibling(old_cell, g)) {
+                grandchildren[moved++] = g;
+            }
+            for (int j = 0; j < moved; ++j) cells_[grandchildren[j]].check = new_cell;
+        }
+        free_cell(old_cell);
+    }
+    cells_[node].base = new_base;
+}
+
+NodeId DoubleArrayTrie::add_child(NodeId parent, int label) {
+    int64_t base = cells_[parent].base;
+    if (base < 1) {
+        base = find_base(&label, 1);
+        ensure_cells(base + label + 1);
+        cells_[parent].base = static_cast<int32_t>(base);
+    } else {
+        const int64_t cell = base + label;
+        if (cell < cells_size_ && cells_[cell].check >= 0) {
+            // Collision with a child of `owner`: move whichever of the two
+            // nodes has fewer children (the published double-array rule),
+            // unless that would move `parent` itself.
+            const NodeId owner = cells_[cell].check;
+            int labels[258];
+            int count = child_labels(parent, labels);
+            int owner_labels[258];
+            const int owner_count =
+                owner != cells_[parent].check ? child_labels(owner, owner_labels) : 258;
+            if (owner_count <= count) {
+                move_children(owner, owner_labels, owner_count, find_base(owner_labels, owner_count));
+            } else {
+                int with_new[258];
+                int n = 0;
+                bool placed = false;
+                for (int i = 0; i < count; ++i) {
+                    if (!placed && label < labels[i]) {
+                        with_new[n++] = label;
+                        placed = true;
+                    }
+                    with_new[n++] = labels[i];
+                }
+                if (!placed) with_new[n++] = label;
+                const NodeId new_base = find_base(with_new, n);
+                ensure_cells(int64_t(new_base) + with_new[n - 1] + 1);
+                move_children(parent, labels, count, new_base);
+                base = new_base;
+            }
+        } else {
+            ensure_cells(cell + 1);
+        }
+    }
+    const NodeId child = static_cast<NodeId>(base + label);
+    take_cell(child);
+    cells_[child].check = parent;
+    cells_[child].base = 0;
+    link_child(parent, child, label);
+    return child;
+}
+
+// ------------------------------------------------------------------ tail
+
+std::size_t DoubleArrayTrie::tail_record(std::string_view suffix, Value value) {
+    const std::size_t size = varint_size(suffix.size()) + suffix.size() + sizeof(Value);
+    if (tail_size_ + size > kMaxTail) throw std::length_error("double-array trie: tail too large");
+    if (tail_size_ + size > tail_capacity_) {
+        std::size_t capacity = std::max(tail_capacity_ * 2, tail_size_ + size);
+        tail_ = grow(tail_, capacity);
+        tail_capacity_ = capacity;
+    }
+    const std::size_t offset = tail_size_;
+    unsigned char* out = tail_ + offset;
+    out += write_varint(out, suffix.size());
+    if (!suffix.empty()) std::memcpy(out, suffix.data(), suffix.size());
+    out += suffix.size();
+    std::memcpy(out, &value, sizeof(Value));
+    tail_size_ += size;
+    return offset;
+}
+
+void DoubleArrayTrie::tail_suffix(int64_t offset, const unsigned char** data, std::size_t* length) const {
+    const unsigned char* in = tail_ + offset;
+    in += read_varint(in, length);
+    *data = in;
+}
+
+std::size_t DoubleArrayTrie::tail_value_offset(int64_t offset) const {
+    std::size_t length = 0;
+    const std::size_t header = read_varint(tail_ + offset, &length);
+    return static_cast<std::size_t>(offset) + header + length;
+}
+
+std::size_t DoubleArrayTrie::tail_record_size(int64_t offset) const {
+    return tail_value_offset(offset) + sizeof(Value) - static_cast<std::size_t>(offset);
+}
+
+void DoubleArrayTrie::rewrite_tail(int64_t offset, std::string_view suffix, Value value) {
+    const std::size_t old_size = tail_record_size(offset);
+    unsigned char* out = tail_ + offset;
+    out += write_varint(out, suffix.size());
+    if (!suffix.empty()) std::memmove(out, suffix.data(), suffix.size());
+    out += suffix.size();
+    std::memcpy(out, &value, sizeof(Value));
+    const std::size_t new_size = static_cast<std::size_t>(out + sizeof(Value) - (tail_ + offset));
+    tail_garbage_ += old_size - new_size;
+}
+
+void DoubleArrayTrie::compact_tail() {
+    const std::size_t live = tail_size_ - tail_garbage_;
+    std::size_t capacity = std::max<std::size_t>(64, live + live / 4);
+    unsigned char* fresh = grow<unsigned char>(nullptr, capacity);
+    fresh[0] = 0;
+    std::size_t size = 1;
+    for (int64_t cell = 1; cell < cells_size_; ++cell) {
+        Cell& c = cells_[cell];
+        if (c.check < 0 || c.base >= 0) continue;
+        const int64_t offset = -int64_t(c.base);
+        const std::size_t record = tail_record_size(offset);
+        std::memcpy(fresh + size, tail_ + offset, record);
+        c.base = -static_cast<int32_t>(size);
+        size += record;
+    }
+    std::free(tail_);
+    tail_ = fresh;
+    tail_size_ = size;
+    tail_capacity_ = capacity;
+    tail_garbage_ = 0;
+}
+
+// ------------------------------------------------------------------ writing
+
+NodeId DoubleArrayTrie::make_leaf(NodeId parent, int label, std::string_view suffix, Value value) {
+    const std::size_t offset = tail_record(suffix, value);
+    const NodeId leaf = add_child(parent, label);
+    cells_[leaf].base = -static_cast<int32_t>(offset);
+    return leaf;
+}
+
+NodeId DoubleArrayTrie::insert_node(std::string_view key, Value value, bool* inserted) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+    const std::size_t n = key.size();
+    NodeId node = 0;
+    std::size_t i = 0;
+    for (;;) {
+        const int label = i == n ? kEnd : label_of(bytes[i]);
+        const int64_t cell = int64_t(cells_[node].base) + label;
+        if (!is_child(cell, node)) {
+            const std::string_view rest = i == n ? std::string_view() : key.substr(i + 1);
+            // Reserve the tail first: a failing allocation leaves the cells as they were.
+            const NodeId leaf = make_leaf(node, label, rest, value);
+            ++num_keys_;
+            ++changes_;
+            *inserted = true;
+            return leaf;
+        }
+        const NodeId child = static_cast<NodeId>(cell);
+        if (label == kEnd) {
+            *inserted = false;
+            return child;
+        }
+        const int32_t child_base = cells_[child].base;
+        if (child_base >= 0) {
+            node = child;
+            ++i;
+            continue;
+        }
+        // A leaf: the rest of the key against its tail suffix.
+        const int64_t offset = -int64_t(child_base);
+        const unsigned char* tail_data = nullptr;
+        std::size_t tail_length = 0;
+        tail_suffix(offset, &tail_data, &tail_length);
+        const std::string_view rest = key.substr(i + 1);
+        if (tail_length == rest.size() && std::memcmp(tail_data, rest.data(), tail_length) == 0) {
+            *inserted = false;
+            return child;
+        }
+        // Split: the common part of both suffixes becomes a chain of
+        // internal nodes ending in a node with the two leaves.
+        const std::string old_suffix(reinterpret_cast<const char*>(tail_data), tail_length);
+        Value old_value;
+        std::memcpy(&old_value, tail_ + tail_value_offset(offset), sizeof(Value));
+        std::size_t common = 0;
+        const std::size_t limit = std::min(old_suffix.size(), rest.size());
+        while (common < limit && old_suffix[common] == rest[common]) ++common;
+        // Everything that can fail comes before the first cell changes: the
+        // new key's tail record and room for the new cells.
+        const std::size_t new_offset = tail_record(
+            common < rest.size() ? rest.substr(common + 1) : std::string_view(), value);
+        reserve_cells(cells_size_ + (int64_t(common) + 2) * (2 * kCellBlock + 258));
+        cells_[child].base = 0;
+        NodeId chain = child;
+        for (std::size_t j = 0; j < common; ++j) {
+            chain = add_child(chain, label_of(static_cast<unsigned char>(old_suffix[j])));
+        }
+        const int old_label = common < old_suffix.size()
+                                  ? label_of(static_cast<unsigned char>(old_suffix[common]))
+                                  : kEnd;
+        const int new_label = common < rest.size() ? label_of(static_cast<unsigned char>(rest[common])) : kEnd;
+        const NodeId old_leaf = add_child(chain, old_label);
+        rewrite_tail(offset,
+                     common < old_suffix.size() ? std::string_view(old_suffix).substr(common + 1)
+                                                : std::string_view(),
+                     old_value);
+        cells_[old_leaf].base = -static_cast<int32_t>(offset);
+        const NodeId new_leaf = add_child(chain, new_label);
+        cells_[new_leaf].base = -static_cast<int32_t>(new_offset);
+        ++num_keys_;
+        ++changes_;
+        *inserted = true;
+        return new_leaf;
+    }
+}
+
+bool DoubleArrayTrie::insert(std::string_view key, Value value) {
+    bool inserted = false;
+    const NodeId leaf = insert_node(key, value, &inserted);
+    if (!inserted) set_value(leaf, value);
+    return inserted;
+}
+
+bool DoubleArrayTrie::insert_if_absent(std::string_view key, Value value, Value* existing) {
+    bool inserted = false;
+    const NodeId leaf = insert_node(key, value, &inserted);
+    if (!inserted && existing != nullptr) *existing = value_of(leaf);
+    return inserted;
+}
+
+void DoubleArrayTrie::set_value(NodeId node, Value value) {
+    const int64_t offset = -int64_t(cells_[node].base);
+    std::memcpy(tail_ + tail_value_offset(offset), &value, sizeof(Value));
+}
+
+bool DoubleArrayTrie::erase(std::string_view key, Value* old_value) {
+    const NodeId leaf = find_node(key);
+    if (leaf == kNoNode) return false;
+    if (old_value != nullptr) *old_value = value_of(leaf);
+    tail_garbage_ += tail_record_size(-int64_t(cells_[leaf].base));
+    NodeId parent = cells_[leaf].check;
+    unlink_child(parent, leaf);
+    free_cell(leaf);
+    // Internal nodes left without children go too (the root stays).
+    while (parent != 0 && first_child(parent) == kNoNode) {
+        const NodeId up = cells_[parent].check;
+        unlink_child(up, parent);
+        free_cell(parent);
+        parent = up;
+    }
+    --num_keys_;
+    ++changes_;
+    if (tail_garbage_ > 4096 && tail_garbage_ * 2 > tail_size_) compact_tail();
+    return true;
+}
+
+// ------------------------------------------------------------------ reading
+
+NodeId DoubleArrayTrie::find_node(std::string_view key) const {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+    const std::size_t n = key.size();
+    const Cell* cells = cells_;
+    NodeId node = 0;
+    for (std::size_t i = 0;; ++i) {
+        const int64_t base = cells[node].base;
+        if (i == n) return is_child(base, node) ? static_cast<NodeId>(base) : kNoNode;
+        const int64_t cell = base + 1 + bytes[i];
+        if (cell >= cells_size_ || cells[cell].check != node) return kNoNode;
+        const int32_t child_base = cells[cell].base;
+        if (child_base < 0) {
+            const unsigned char* tail_data = nullptr;
+            std::size_t tail_length = 0;
+            tail_suffix(-int64_t(child_base), &tail_data, &tail_length);
+            if (tail_length != n - i - 1) return kNoNode;
+            if (tail_length != 0 && std::memcmp(tail_data, bytes + i + 1, tail_length) != 0) return kNoNode;
+            return static_cast<NodeId>(cell);
+        }
+        node = static_cast<NodeId>(cell);
+    }
+}
+
+bool DoubleArrayTrie::find(std::string_view key, Value* value) const {
+    const NodeId leaf = find_node(key);
+    if (leaf == kNoNode) return false;
+    *value = value_of(leaf);
+    return true;
+}
+
+bool DoubleArrayTrie::is_leaf(NodeId node) const {
+    return node > 0 && node < cells_size_ && cells_[node].check >= 0 && cells_[node].base < 0;
+}
+
+Value DoubleArrayTrie::value_of(NodeId node) const {
+    Value value;
+    std::memcpy(&value, tail_ + tail_value_offset(-int64_t(cells_[node].base)), sizeof(Value));
+    return value;
+}
+
+void DoubleArrayTrie::key_of(NodeId node, std::string* out) const {
+    out->clear();
+    for (NodeId cell = node; cell != 0;) {
+        const NodeId parent = cells_[cell].check;
+        const int64_t label = cell - int64_t(cells_[parent].base);
+        if (label != kEnd) out->push_back(static_cast<char>(label - 1));
+        cell = parent;
+    }
+    std::reverse(out->begin(), out->end());
+    const unsigned char* tail_data = nullptr;
+    std::size_t tail_length = 0;
+    tail_suffix(-int64_t(cells_[node].base), &tail_data, &tail_length);
+    out->append(reinterpret_cast<const char*>(tail_data), tail_length);
+}
+
+std::size_t DoubleArrayTrie::key_length(NodeId node) const {
+    std::size_t length = 0;
+    for (NodeId cell = node; cell != 0;) {
+        const NodeId parent = cells_[cell].check;
+        if (cell - int64_t(cells_[parent].base) != kEnd) ++length;
+        cell = parent;
+    }
+    const unsigned char* tail_data = nullptr;
+    std::size_t tail_length = 0;
+    tail_suffix(-int64_t(cells_[node].base), &tail_data, &tail_length);
+    return length + tail_length;
+}
+
+bool DoubleArrayTrie::key_of_track(int64_t node, uint64_t length, std::string* out) const {
+    if (node <= 0 || node >= cells_size_) return false;
+    if (!is_leaf(static_cast<NodeId>(node))) return false;
+    if (key_length(static_cast<NodeId>(node)) != length) return false;
+    key_of(static_cast<NodeId>(node), out);
+    return true;
+}
+
+std::size_t DoubleArrayTrie::memory_bytes() const {
+    return static_cast<std::size_t>(cells_size_) * sizeof(Cell) + tail_size_;
+}
+
+// ------------------------------------------------------------------ cursor
+
+DoubleArrayTrie::Cursor DoubleArrayTrie::enumerate(std::string_view prefix) const {
+    Cursor cursor;
+    cursor.trie_ = this;
+    cursor.changes_ = changes_;
+    cursor.key_.assign(prefix.data(), prefix.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(prefix.data());
+    NodeId node = 0;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const int64_t cell = int64_t(cells_[node].base) + 1 + bytes[i];
+        if (!is_child(cell, node)) {
+            cursor.state_ = 2;
+            return cursor;
+        }
+        const int32_t child_base = cells_[cell].base;
+        if (child_base < 0) {
+            // The prefix ends inside this leaf's tail, or the leaf does not match.
+            const unsigned char* tail_data = nullptr;
+            std::size_t tail_length = 0;
+            tail_suffix(-int64_t(child_base), &tail_data, &tail_length);
+            const std::size_t rest = prefix.size() - i - 1;
+            if (tail_length >= rest && std::memcmp(tail_data, bytes + i + 1, rest) == 0) {
+                cursor.single_ = static_cast<NodeId>(cell);
+            } else {
+                cursor.state_ = 2;
+            }
+            return cursor;
+        }
+        node = static_cast<NodeId>(cell);
+    }
+    cursor.start_ = node;
+    return cursor;
+}
+
+void DoubleArrayTrie::Cursor::descend_from(NodeId cell) {
+    const DoubleArrayTrie& t = *trie_;
+    for (;;) {
+        const NodeId parent = path_.empty() ? start_ : path_.back();
+        path_.push_back(cell);
+        const int64_t label = cell - int64_t(t.cells_[parent].base);
+        if (label != kEnd) key_.push_back(static_cast<char>(label - 1));
+        const int32_t base = t.cells_[cell].base;
+        if (base < 0) {
+            path_bytes_ = key_.size();
+            const unsigned char* tail_data = nullptr;
+            std::size_t tail_length = 0;
+            t.tail_suffix(-int64_t(base), &tail_data, &tail_length);
+            key_.append(reinterpret_cast<const char*>(tail_data), tail_length);
+            node_ = cell;
+            return;
+        }
+        cell = t.first_child(cell);
+    }
+}
+
+bool DoubleArrayTrie::Cursor::next() {
+    if (state_ == 2) return false;
+    if (trie_->changes_ != changes_) throw TrieChangedError();
+    if (single_ != kNoNode) {
+        if (state_ == 0) {
+            state_ = 1;
+            node_ = single_;
+            trie_->key_of(single_, &key_);
+            return true;
+        }
+        state_ = 2;
+        return false;
+    }
+    if (state_ == 0) {
+        state_ = 1;
+        const NodeId first = trie_->first_child(start_);
+        if (first == kNoNode) {
+            state_ = 2;
+            return false;
+        }
+        descend_from(first);
+        return true;
+    }
+    key_.resize(path_bytes_);
+    while (!path_.empty()) {
+        const NodeId cell = path_.back();
+        path_.pop_back();
+        const NodeId parent = path_.empty() ? start_ : path_.back();
+        if (cell - int64_t(trie_->cells_[parent].base) != kEnd) key_.pop_back();
+        const NodeId sibling = trie_->next_sibling(parent, cell);
+        if (sibling != kNoNode) {
+            descend_from(sibling);
+            return true;
+        }
+    }
+    state_ = 2;
+    node_ = kNoNode;
+    return false;
+}
+
+Value DoubleArrayTrie::Cursor::value() const { return trie_->value_of(node_); }
+
+}  // namespace vak::da_trie

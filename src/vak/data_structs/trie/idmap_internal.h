@@ -1,0 +1,52 @@
+// Pieces of IDMap that TwoWayIDMap, Dict and the module body share.
+#pragma once
+
+#include <Python.h>
+
+#include <cstdint>
+
+#include "vak/data_structs/da_trie/da_trie_capi.h"
+#include "vak/data_structs/trie/trie_objects.h"
+
+namespace vak::trie {
+
+// da_trie's C-level table, bound by the module body before any map exists.
+extern const da_trie::TrieApi* g_trie_api;
+
+extern const IDMapVTable g_idmap_vtable;
+// The C methods that count as the class's own `append`, `remove`, `str2id`
+// (null-terminated; TwoWayIDMap adds its `append` and `remove`).
+extern PyCFunction g_own_append[3];
+extern PyCFunction g_own_remove[3];
+extern PyCFunction g_own_str2id[2];
+
+// IDMap's own implementations (no lookup of redefinitions).
+int64_t idmap_append_own(PyObject* self, PyObject* key);
+int64_t idmap_remove_own(PyObject* self, PyObject* key);
+int64_t idmap_str2id_own(PyObject* self, PyObject* key);
+
+// IDMap's initialisation: a new trie, no freed ids, no empty key.
+int idmap_initialize(PyObject* self);
+// Releases what idmap_initialize made (for the deallocators).
+void idmap_release(PyObject* self);
+Py_ssize_t idmap_length(PyObject* self);
+PyObject* iterate_keys_member(PyObject* self);
+
+bool reject_arguments(PyObject* args, PyObject* kwds, const char* type_name);
+void set_none_attribute(const char* attribute);
+// Calls `callable` (consumed) with `arg` (or none when null) and converts the
+// result to int64; -1 with the error set on failure.
+int64_t call_for_int64(PyObject* callable, PyObject* arg);
+
+// TwoWayIDMap's own implementations and its table calls of id2str / purge.
+int64_t two_way_append_own(PyObject* self, PyObject* key);
+int64_t two_way_remove_own(PyObject* self, PyObject* key);
+PyObject* two_way_id2str_own(PyObject* self, int64_t num);
+int two_way_purge_own(PyObject* self);
+PyObject* two_way_id2str(PyObject* self, int64_t num);
+int two_way_purge(PyObject* self);
+
+bool make_idmap_type(PyObject* module);
+bool make_two_way_type(PyObject* module);
+
+}  // namespace vak::trie
