@@ -1,0 +1,144 @@
+#include "vak/smt/trans_models/tables/tables_core.h"
+
+#include <charconv>
+
+#include "vak/smt/trans_models/records/record_text.h"
+
+namespace vak::tables {
+
+std::string_view strip(std::string_view text) { return records::strip(text); }
+
+std::string_view first_field(std::string_view line) {
+    const std::size_t at = line.find(kFieldSep);
+    return at == std::string_view::npos ? line : line.substr(0, at);
+}
+
+bool second_field(std::string_view line, std::string_view* out) {
+    const std::size_t at = line.find(kFieldSep);
+    if (at == std::string_view::npos) return false;
+    std::string_view rest = line.substr(at + kFieldSep.size());
+    const std::size_t end = rest.find(kFieldSep);
+    *out = end == std::string_view::npos ? rest : rest.substr(0, end);
+    return true;
+}
+
+void append_track(std::string& out, int64_t node, uint64_t length) {
+    char buffer[48];
+    char* p = buffer;
+    *p++ = '(';
+    p = std::to_chars(p, buffer + sizeof buffer, node).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, buffer + sizeof buffer, length).ptr;
+    *p++ = ')';
+    out.append(buffer, static_cast<std::size_t>(p - buffer));
+}
+
+bool append_key_track(std::string& out, const DoubleArrayTrie& trie, std::string_view key) {
+    const NodeId node = trie.find_node(key);
+    if (node == da_trie::kNoNode) return false;
+    append_track(out, node, key.size());
+    return true;
+}
+
+void line_tracks(const DoubleArrayTrie& fields, std::string_view line, std::string& out) {
+    out.clear();
+    bool first = true;
+    for_each_part(line, kFieldSep, [&](std::string_view part) {
+        if (!first) out.append(kTrackSep);
+        first = false;
+        part = strip(part);
+        if (!part.empty() && !append_key_track(out, fields, part)) out.append(kAbsentTrack);
+        return true;
+    });
+}
+
+namespace {
+
+// int(text) of the interpreter for base 10 (ASCII digits, single
+// underscores between digits, a sign, white space around), then the
+// conversion to an unsigned machine size.
+bool read_number(std::string_view text, uint64_t* value, bool* negative, TrackError* error) {
+    const std::string_view body = strip(text);
+    std::size_t i = 0;
+    bool minus = false;
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) minus = body[i++] == '-';
+    bool ok = i < body.size();
+    bool big = false;
+    uint64_t v = 0;
+    bool last_digit = false;
+    for (; ok && i < body.size(); ++i) {
+        const char c = body[i];
+        if (c >= '0' && c <= '9') {
+            const uint64_t d = static_cast<uint64_t>(c - '0');
+            if (v > (UINT64_MAX - d) / 10) big = true;
+            v = v * 10 + d;
+            last_digit = true;
+        } else if (c == '_' && last_digit && i + 1 < body.size()) {
+            last_digit = false;
+        } else {
+            ok = false;
+        }
+    }
+    if (!ok || !last_digit) {
+        error->fault = TrackFault::kValue;
+        error->bad_part.assign(text);
+        return false;
+    }
+    if ((minus && v != 0) || big) {
+        error->fault = TrackFault::kOverflow;
+        error->overflow_big = !minus;
+        return false;
+    }
+    *value = v;
+    *negative = false;
+    return true;
+}
+
+}  // namespace
+
+bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string& out, TrackError* error) {
+    // The parentheses are dropped without a look at them.
+    const std::string_view inner = track.size() < 2 ? std::string_view() : track.substr(1, track.size() - 2);
+    const std::size_t comma = inner.find(',');
+    const std::string_view first = comma == std::string_view::npos ? inner : inner.substr(0, comma);
+    uint64_t node = 0, length = 0;
+    bool negative = false;
+    if (!read_number(first, &node, &negative, error)) return false;
+    if (comma == std::string_view::npos) {
+        error->fault = TrackFault::kIndex;
+        return false;
+    }
+    std::string_view rest = inner.substr(comma + 1);
+    const std::size_t next = rest.find(',');
+    if (next != std::string_view::npos) rest = rest.substr(0, next);
+    if (!read_number(rest, &length, &negative, error)) return false;
+    if (node > static_cast<uint64_t>(INT64_MAX) || !trie.key_of_track(static_cast<int64_t>(node), length, &out)) {
+        error->fault = TrackFault::kNoKey;
+        error->node = static_cast<int64_t>(node);
+        error->length = length;
+        return false;
+    }
+    return true;
+}
+
+bool tracks_line(const DoubleArrayTrie& fields, std::string_view tracks, std::string& out, TrackError* error) {
+    out.clear();
+    std::string key;
+    bool first = true;
+    bool ok = true;
+    for_each_part(tracks, "|", [&](std::string_view part) {
+        if (!first) out.append(kLineSep);
+        first = false;
+        part = strip(part);
+        if (part.empty()) return true;
+        if (!track_key(fields, part, key, error)) {
+            ok = false;
+            return false;
+        }
+        out.append(key);
+        return true;
+    });
+    return ok;
+}
+
+}  // namespace vak::tables
