@@ -694,6 +694,11 @@ class TestMosesRecord:
         assert MosesRecord.__qualname__ == "MosesRecord" and MosesRecord.__doc__ is None
         assert MosesRecord.__bases__ == (Record,)
         assert {"__init__", "loadLine", "to_str"} <= set(vars(MosesRecord))
+        import inspect
+
+        assert str(inspect.signature(MosesRecord)) == "(line='', delim='|||')"
+        assert str(inspect.signature(MosesRecord.loadLine)) == "(self, line, delim='|||')"
+        assert str(inspect.signature(MosesRecord.to_str)) == "(self, s=' ||| ')"
 
     def test_empty(self):
         m = MosesRecord()

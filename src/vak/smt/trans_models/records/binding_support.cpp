@@ -39,17 +39,25 @@ py::str make_str(std::string_view text) {
 py::str cached_str(std::string_view text) {
     // Feature keys and alignment points repeat across a whole table; one
     // interned object each saves building and hashing them line after line.
-    static std::unordered_map<std::string, PyObject*>* cache = new std::unordered_map<std::string, PyObject*>();
+    // Keys are views of the cached objects' own ASCII text, which lives as
+    // long as the object (the cache keeps one reference for the process).
+    struct Hash {
+        std::size_t operator()(std::string_view key) const noexcept {
+            std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+            for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+            return static_cast<std::size_t>(h);
+        }
+    };
+    static auto* cache = new std::unordered_map<std::string_view, PyObject*, Hash>();
     constexpr std::size_t kLimit = 1 << 14;
     if (text.size() <= 16) {
-        thread_local std::string key;
-        key.assign(text.data(), text.size());
-        auto found = cache->find(key);
+        auto found = cache->find(text);
         if (found != cache->end()) return py::reinterpret_borrow<py::str>(found->second);
         if (cache->size() < kLimit) {
             PyObject* object = make_str(text).release().ptr();
             PyUnicode_InternInPlace(&object);
-            cache->emplace(key, object);  // the cache keeps one reference for the process
+            if (!PyUnicode_IS_ASCII(object)) return py::reinterpret_steal<py::str>(object);
+            cache->emplace(std::string_view(static_cast<const char*>(PyUnicode_DATA(object)), text.size()), object);
             return py::reinterpret_borrow<py::str>(object);
         }
     }

@@ -236,9 +236,13 @@ PyCFunction as_cfunction() {
 }
 
 PyMethodDef g_moses_methods[] = {
-    {"__init__", as_cfunction<&moses_init>(), METH_FASTCALL | METH_KEYWORDS, nullptr},
-    {"loadLine", as_cfunction<&moses_load_line_raw>(), METH_FASTCALL | METH_KEYWORDS, nullptr},
-    {"to_str", as_cfunction<&moses_to_str_raw>(), METH_FASTCALL | METH_KEYWORDS, nullptr},
+    // The docs hold only the signature, so that inspect.signature shows the
+    // defaults and __doc__ stays None.
+    {"__init__", as_cfunction<&moses_init>(), METH_FASTCALL | METH_KEYWORDS,
+     "__init__(self, line='', delim='|||')\n--\n\n"},
+    {"loadLine", as_cfunction<&moses_load_line_raw>(), METH_FASTCALL | METH_KEYWORDS,
+     "loadLine(self, line, delim='|||')\n--\n\n"},
+    {"to_str", as_cfunction<&moses_to_str_raw>(), METH_FASTCALL | METH_KEYWORDS, "to_str(self, s=' ||| ')\n--\n\n"},
 };
 
 // A function of `def` that binds as a method (the first argument is self).

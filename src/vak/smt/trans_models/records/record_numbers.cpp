@@ -86,6 +86,12 @@ bool fast_decimal(std::string_view body, bool negative, double& out) {
 void set_float_fallback(const FloatFallback& fallback) { g_fallback = fallback; }
 
 NumberError parse_float(std::string_view text, double& out) {
+    // The common plain decimal first, straight from the text.
+    if (!text.empty()) {
+        const bool negative = text[0] == '-';
+        const std::size_t skip = (negative || text[0] == '+') ? 1 : 0;
+        if (text.size() > skip && fast_decimal(text.substr(skip), negative, out)) return NumberError::kNone;
+    }
     for (char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) {
             if (g_fallback.parse == nullptr) return NumberError::kNotFloat;

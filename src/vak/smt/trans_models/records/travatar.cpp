@@ -68,9 +68,9 @@ PyObject* travatar_to_str(PyObject* self, PyObject* const* args, Py_ssize_t narg
 }
 
 PyMethodDef g_init_def = {"__init__", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&travatar_init)),
-                          METH_FASTCALL | METH_KEYWORDS, nullptr};
+                          METH_FASTCALL | METH_KEYWORDS, "__init__($self, /, line='', delim='|||')\n--\n\n"};
 PyMethodDef g_to_str_def = {"to_str", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&travatar_to_str)),
-                            METH_FASTCALL | METH_KEYWORDS, nullptr};
+                            METH_FASTCALL | METH_KEYWORDS, "to_str($self, /, s=' ||| ')\n--\n\n"};
 
 template <class Cls>
 void install_raw_methods(Cls& cls) {
