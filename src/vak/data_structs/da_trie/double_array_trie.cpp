@@ -13,7 +13,7 @@ namespace {
 constexpr int64_t kMaxCells = std::numeric_limits<int32_t>::max() - 512;
 constexpr std::size_t kMaxTail = static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
 // Free cells tried as a base before placing a node at the end of the array.
-constexpr int kMaxBaseTries = 64;
+constexpr int kMaxBaseTries = 32;
 constexpr int64_t kCellBlock = 256;
 
 template <class T>

@@ -5,6 +5,7 @@
 
 #include <Python.h>
 
+#include <string>
 #include <string_view>
 
 namespace vak::da_trie {
@@ -19,6 +20,64 @@ inline bool utf8_view(PyObject* text, std::string_view* out) {
     *out = std::string_view(data, static_cast<std::size_t>(size));
     return true;
 }
+
+// The UTF-8 bytes of an exact str, encoded on the stack (a long key on the
+// heap) without caching them in the object: a key looked up once and
+// dropped costs no allocation. ASCII text is viewed in place.
+class Utf8Key {
+public:
+    // false with UnicodeEncodeError set for a lone surrogate.
+    bool set(PyObject* text) {
+        if (PyUnicode_READY(text) < 0) return false;
+        const Py_ssize_t length = PyUnicode_GET_LENGTH(text);
+        if (PyUnicode_IS_COMPACT_ASCII(text)) {
+            view_ = std::string_view(static_cast<const char*>(PyUnicode_DATA(text)), static_cast<std::size_t>(length));
+            return true;
+        }
+        const int kind = PyUnicode_KIND(text);
+        const void* data = PyUnicode_DATA(text);
+        const std::size_t most = static_cast<std::size_t>(length) * (kind == PyUnicode_1BYTE_KIND ? 2 : kind == PyUnicode_2BYTE_KIND ? 3 : 4);
+        char* out = small_;
+        if (most > sizeof small_) {
+            large_.resize(most);
+            out = &large_[0];
+        }
+        char* const begin = out;
+        for (Py_ssize_t i = 0; i < length; ++i) {
+            const Py_UCS4 c = PyUnicode_READ(kind, data, i);
+            if (c < 0x80) {
+                *out++ = static_cast<char>(c);
+            } else if (c < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (c < 0x10000) {
+                if (c >= 0xD800 && c <= 0xDFFF) {
+                    // Let the interpreter raise its own UnicodeEncodeError.
+                    std::string_view unused;
+                    if (!utf8_view(text, &unused)) return false;
+                    PyErr_SetString(PyExc_UnicodeError, "lone surrogate");
+                    return false;
+                }
+                *out++ = static_cast<char>(0xE0 | (c >> 12));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                *out++ = static_cast<char>(0xF0 | (c >> 18));
+                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+                *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        view_ = std::string_view(begin, static_cast<std::size_t>(out - begin));
+        return true;
+    }
+    std::string_view view() const { return view_; }
+
+private:
+    char small_[256];
+    std::string large_;
+    std::string_view view_;
+};
 
 // A new str decoded from stored key bytes (strict UTF-8), or null with the
 // error set.

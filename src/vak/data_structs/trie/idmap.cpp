@@ -103,14 +103,14 @@ int64_t idmap_str2id_own(PyObject* self, PyObject* key) {
     IDMapObject* map = as_map(self);
     if (is_empty_key(key)) return map->num_empty > 0 ? 0 : -1;
     if (map->core == nullptr) return -1;
-    std::string_view bytes;
-    if (!da_trie::utf8_view(key, &bytes)) {
+    da_trie::Utf8Key bytes;
+    if (!bytes.set(key)) {
         // A key the trie cannot hold is simply not registered.
         PyErr_Clear();
         return -1;
     }
     da_trie::Value value = 0;
-    return map->core->find(bytes, &value) ? value : -1;
+    return map->core->find(bytes.view(), &value) ? value : -1;
 }
 
 namespace {
@@ -129,12 +129,12 @@ int64_t idmap_append_own(PyObject* self, PyObject* key) {
     if (!empty && map->core != nullptr && map->unused_ids != nullptr &&
         (Py_TYPE(self) == g_idmap_type || Py_TYPE(self) == g_two_way_type)) {
         // No redefined str2id is possible: one walk finds or stores the key.
-        std::string_view bytes;
-        if (!da_trie::utf8_view(key, &bytes)) return -1;
+        da_trie::Utf8Key bytes;
+        if (!bytes.set(key)) return -1;
         const int64_t id = next_id(map);
         try {
             da_trie::Value existing = 0;
-            if (!map->core->insert_if_absent(bytes, id, &existing)) return existing;
+            if (!map->core->insert_if_absent(bytes.view(), id, &existing)) return existing;
         } catch (...) {
             c_entry::set_error_from_current_exception();
             return -1;
@@ -155,11 +155,11 @@ int64_t idmap_append_own(PyObject* self, PyObject* key) {
     }
     // The key is encoded before an id is taken: a key UTF-8 cannot hold
     // leaves the map as it was.
-    std::string_view bytes;
-    if (!da_trie::utf8_view(key, &bytes)) return -1;
+    da_trie::Utf8Key bytes;
+    if (!bytes.set(key)) return -1;
     const int64_t id = next_id(map);
     try {
-        map->core->insert(bytes, id);
+        map->core->insert(bytes.view(), id);
     } catch (...) {
         c_entry::set_error_from_current_exception();
         return -1;
@@ -185,15 +185,15 @@ int64_t idmap_remove_own(PyObject* self, PyObject* key) {
         set_none_attribute("erase");
         return -1;
     }
-    std::string_view bytes;
-    if (!da_trie::utf8_view(key, &bytes)) return -1;
+    da_trie::Utf8Key bytes;
+    if (!bytes.set(key)) return -1;
     try {
         map->unused_ids->push_back(found);
     } catch (...) {
         c_entry::set_error_from_current_exception();
         return -1;
     }
-    map->core->erase(bytes);
+    map->core->erase(bytes.view());
     return found;
 }
 

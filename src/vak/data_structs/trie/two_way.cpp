@@ -50,8 +50,9 @@ void set_index_error_empty() {
 int64_t two_way_append_own(PyObject* self, PyObject* key) {
     const int64_t id = idmap_append_own(self, key);
     if (id == -1 && PyErr_Occurred()) return -1;
-    std::string_view bytes;
-    if (key != Py_None && !da_trie::utf8_view(key, &bytes)) return -1;
+    da_trie::Utf8Key encoded;
+    if (key != Py_None && !encoded.set(key)) return -1;
+    const std::string_view bytes = key != Py_None ? encoded.view() : std::string_view();
     std::deque<std::string>& slots = *as_two_way(self)->key_list;
     try {
         const auto size = static_cast<int64_t>(slots.size());
