@@ -96,14 +96,24 @@ bool read_number(std::string_view text, uint64_t* value, bool* negative, TrackEr
 
 }  // namespace
 
-bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string& out, TrackError* error) {
+namespace {
+
+// The key at (node, length): false when that is no track of a stored key.
+bool key_at(const DoubleArrayTrie& trie, uint64_t node, uint64_t length, std::string& out) {
+    if (node > static_cast<uint64_t>(INT32_MAX) || !trie.is_leaf(static_cast<NodeId>(node))) return false;
+    trie.key_of(static_cast<NodeId>(node), &out);
+    return out.size() == length;
+}
+
+}  // namespace
+
+bool parse_track(std::string_view track, uint64_t* node, uint64_t* length, TrackError* error) {
     // The parentheses are dropped without a look at them.
     const std::string_view inner = track.size() < 2 ? std::string_view() : track.substr(1, track.size() - 2);
     const std::size_t comma = inner.find(',');
     const std::string_view first = comma == std::string_view::npos ? inner : inner.substr(0, comma);
-    uint64_t node = 0, length = 0;
     bool negative = false;
-    if (!read_number(first, &node, &negative, error)) return false;
+    if (!read_number(first, node, &negative, error)) return false;
     if (comma == std::string_view::npos) {
         error->fault = TrackFault::kIndex;
         return false;
@@ -111,12 +121,32 @@ bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string&
     std::string_view rest = inner.substr(comma + 1);
     const std::size_t next = rest.find(',');
     if (next != std::string_view::npos) rest = rest.substr(0, next);
-    if (!read_number(rest, &length, &negative, error)) return false;
-    if (node > static_cast<uint64_t>(INT64_MAX) || !trie.key_of_track(static_cast<int64_t>(node), length, &out)) {
+    return read_number(rest, length, &negative, error);
+}
+
+bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string& out, TrackError* error,
+               KeyCache* cache) {
+    uint64_t node = 0, length = 0;
+    if (!parse_track(track, &node, &length, error)) return false;
+    KeyCache::Slot* slot = nullptr;
+    if (cache != nullptr) {
+        slot = &cache->slot(node);
+        if (slot->node == node && slot->length == length) {
+            out.assign(slot->key);
+            return true;
+        }
+    }
+    if (!key_at(trie, node, length, out)) {
+        out.clear();
         error->fault = TrackFault::kNoKey;
         error->node = static_cast<int64_t>(node);
         error->length = length;
         return false;
+    }
+    if (slot != nullptr) {
+        slot->node = node;
+        slot->length = length;
+        slot->key.assign(out);
     }
     return true;
 }
@@ -134,6 +164,60 @@ bool tracks_line(const DoubleArrayTrie& fields, std::string_view tracks, std::st
         if (!track_key(fields, part, key, error)) {
             ok = false;
             return false;
+        }
+        out.append(key);
+        return true;
+    });
+    return ok;
+}
+
+void LineEncoder::encode(const DoubleArrayTrie& fields, std::string_view line, std::string& out) {
+    out.clear();
+    std::size_t i = 0;
+    for_each_part(line, kFieldSep, [&](std::string_view part) {
+        if (i > 0) out.append(kTrackSep);
+        part = strip(part);
+        if (i == texts_.size()) {
+            texts_.emplace_back();
+            tracks_.emplace_back();
+        }
+        std::string& text = texts_[i];
+        std::string& track = tracks_[i];
+        ++i;
+        if (part.empty()) return true;
+        if (part != text || track.empty()) {
+            track.clear();
+            if (!append_key_track(track, fields, part)) track.assign(kAbsentTrack);
+            text.assign(part);
+        }
+        out.append(track);
+        return true;
+    });
+}
+
+bool LineDecoder::decode(const DoubleArrayTrie& fields, std::string_view tracks, std::string& out,
+                         TrackError* error) {
+    out.clear();
+    std::size_t i = 0;
+    bool ok = true;
+    for_each_part(tracks, "|", [&](std::string_view part) {
+        if (i > 0) out.append(kLineSep);
+        part = strip(part);
+        if (i == tracks_.size()) {
+            tracks_.emplace_back();
+            keys_.emplace_back();
+        }
+        std::string& track = tracks_[i];
+        std::string& key = keys_[i];
+        ++i;
+        if (part.empty()) return true;
+        if (part != track || track.empty()) {
+            track.clear();
+            if (!track_key(fields, part, key, error, cache_.get())) {
+                ok = false;
+                return false;
+            }
+            track.assign(part);
         }
         out.append(key);
         return true;

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vak/data_structs/da_trie/double_array_trie.h"
 
@@ -74,11 +76,90 @@ struct TrackError {
     bool overflow_big = false;  // kOverflow: too big rather than negative
 };
 
+// Keys of recently decoded tracks, one slot per node id modulo the size (a
+// table's repeated fields, such as alignments and counts, decode once). Valid
+// while the trie is unchanged.
+class KeyCache {
+public:
+    struct Slot {
+        uint64_t node = UINT64_MAX;
+        uint64_t length = 0;
+        std::string key;
+    };
+    KeyCache() : slots_(kSize) {}
+    Slot& slot(uint64_t node) { return slots_[node & (kSize - 1)]; }
+
+private:
+    static constexpr std::size_t kSize = std::size_t(1) << 15;
+    std::vector<Slot> slots_;
+};
+
+// The two numbers of a track.
+bool parse_track(std::string_view track, uint64_t* node, uint64_t* length, TrackError* error);
+
 // The key stored at `track` in `trie`, into `out` (cleared first).
-bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string& out, TrackError* error);
+bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string& out, TrackError* error,
+               KeyCache* cache = nullptr);
 
 // The line a track string encodes, fields joined by " ||| ", into `out`
 // (cleared first).
 bool tracks_line(const DoubleArrayTrie& fields, std::string_view tracks, std::string& out, TrackError* error);
+
+// Encoding of many lines in a row: a field equal to the field at the same
+// position of the previous line reuses its track (sorted tables repeat their
+// source fields line after line). Same results as line_tracks.
+class LineEncoder {
+public:
+    void encode(const DoubleArrayTrie& fields, std::string_view line, std::string& out);
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<std::string> tracks_;
+};
+
+// Decoding of many track strings in a row, reusing the key of a track equal
+// to the one at the same position before. Same results as tracks_line.
+class LineDecoder {
+public:
+    bool decode(const DoubleArrayTrie& fields, std::string_view tracks, std::string& out, TrackError* error);
+    // Keeps the keys of recent tracks too (for long walks over a table).
+    void use_cache() {
+        if (!cache_) cache_ = std::make_unique<KeyCache>();
+    }
+
+private:
+    std::unique_ptr<KeyCache> cache_;
+    std::vector<std::string> tracks_;
+    std::vector<std::string> keys_;
+};
+
+// Insertion of the fields of many lines in a row (add_fields): a field equal
+// to the one at the same position of the previous line is not looked up
+// again. `on_error(field)` is called, inside the catch block, when an
+// insertion throws; the field is left out.
+class FieldAdder {
+public:
+    template <class OnError>
+    void add(DoubleArrayTrie& fields, std::string_view line, OnError&& on_error) {
+        std::size_t i = 0;
+        for_each_part(line, kFieldSep, [&](std::string_view part) {
+            part = strip(part);
+            if (i == last_.size()) last_.emplace_back();
+            std::string& last = last_[i++];
+            if (part.empty() || part == last) return true;
+            try {
+                fields.insert(part, 1);
+                last.assign(part);
+            } catch (...) {
+                last.clear();
+                on_error(part);
+            }
+            return true;
+        });
+    }
+
+private:
+    std::vector<std::string> last_;
+};
 
 }  // namespace vak::tables

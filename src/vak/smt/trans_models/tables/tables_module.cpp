@@ -347,30 +347,38 @@ void guarded(Body&& body, Report&& report) {
 
 // add_fields: every non-empty stripped "|||" part of `line` into field_dict;
 // an insertion error is logged at debug level and the field left out.
-void add_fields(PyObject* self, std::string_view line) {
+void add_fields(PyObject* self, std::string_view line, FieldAdder& adder) {
     DoubleArrayTrie& fields = core_of(as_table(self)->field_dict);
-    for_each_part(line, kFieldSep, [&](std::string_view part) {
-        part = strip(part);
-        if (part.empty()) return true;
-        try {
-            fields.insert(part, 1);
-        } catch (...) {
-            c_entry::set_error_from_current_exception();
-            if (!PyErr_ExceptionMatches(PyExc_Exception)) fail();
-            py::object error = take_error();
-            log_call("debug", error.ptr());
-            py::object field = text(part);
-            log_call("debug", field.ptr());
-        }
-        return true;
+    adder.add(fields, line, [&](std::string_view part) {
+        c_entry::set_error_from_current_exception();
+        if (!PyErr_ExceptionMatches(PyExc_Exception)) fail();
+        py::object error = take_error();
+        log_call("debug", error.ptr());
+        py::object field = text(part);
+        log_call("debug", field.ptr());
     });
 }
 
-// add_key_and_node: the pair "key track | record track" into `pairs`.
+void add_fields(PyObject* self, std::string_view line) {
+    FieldAdder adder;
+    add_fields(self, line, adder);
+}
+
+// add_key_and_node: the pair "key track | record track" into `pairs`. The
+// key's track is remembered in `cache` for the next call with the same key.
+struct KeyTrackCache {
+    std::string key;
+    std::string track;
+};
+
 void add_key_and_node(DoubleArrayTrie& pairs, const DoubleArrayTrie& fields, std::string_view key, NodeId record_node,
-                      std::size_t record_length, std::string& buffer) {
-    buffer.clear();
-    if (!append_key_track(buffer, fields, key)) raise_key_error(key);
+                      std::size_t record_length, std::string& buffer, KeyTrackCache& cache) {
+    if (cache.track.empty() || key != cache.key) {
+        cache.track.clear();
+        if (!append_key_track(cache.track, fields, key)) raise_key_error(key);
+        cache.key.assign(key);
+    }
+    buffer.assign(cache.track);
     buffer.append(kTrackSep);
     append_track(buffer, record_node, record_length);
     pairs.insert(buffer, 1);
@@ -441,6 +449,9 @@ void pass_lines(PyObject* self, int pass, LoadState& state) {
     Py_ssize_t number = 0;
     std::string tracks;
     std::string key;
+    FieldAdder adder;
+    LineEncoder encoder;
+    const DoubleArrayTrie& fields = core_of(t->field_dict);
     for (;;) {
         PyObject* item = PyIter_Next(iterator.ptr());
         if (item == nullptr) {
@@ -457,7 +468,7 @@ void pass_lines(PyObject* self, int pass, LoadState& state) {
                 const std::string_view stripped = strip(bytes);
                 if (stripped.empty()) return;  // blank lines store nothing
                 if (pass == 1) {
-                    add_fields(self, bytes);
+                    add_fields(self, bytes, adder);
                     const std::string_view src = strip(first_field(bytes));
                     if (!(t->key_kind == KeyKind::kSrc && own_class(self))) {
                         if (!src_key_bytes(self, src, key)) raise_none_split();
@@ -477,7 +488,9 @@ void pass_lines(PyObject* self, int pass, LoadState& state) {
                     }
                 } else {
                     py::object holder;
-                    if (!line2tracks_bytes(self, stripped, tracks, &holder)) {
+                    if (own_class(self)) {
+                        encoder.encode(fields, stripped, tracks);
+                    } else if (!line2tracks_bytes(self, stripped, tracks, &holder)) {
                         argcheck::raise_incorrect_type("key", "str", py::none());
                     }
                     state.line_tracks = tracks;
@@ -506,10 +519,16 @@ void pass_pairs(PyObject* self, LoadState& state) {
     py::object wrapped =
         view(walker_obj.ptr(), "registering pair of (key,record)", static_cast<Py_ssize_t>(records.size()));
     py::object iterator = steal(PyObject_GetIter(wrapped.ptr()));
-    std::string line;
+    std::string line, next_line;
     bool line_is_none = false;
+    bool have_line = false;
     std::string key;
     std::string buffer;
+    LineDecoder decoder;
+    KeyTrackCache src_cache, trg_cache, column_cache;
+    const bool fast = own_class(self) && t->key_kind == KeyKind::kSrc && trg_pairs == nullptr;
+    bool line_pending = false;
+    std::string pending_tracks;
     for (;;) {
         PyObject* item = PyIter_Next(iterator.ptr());
         if (item == nullptr) {
@@ -523,18 +542,44 @@ void pass_pairs(PyObject* self, LoadState& state) {
                 const std::string& line_tracks = walker->cursor->key();
                 state.line_tracks = line_tracks;
                 state.have_line_tracks = true;
-                state.line = py::none();
-                line_is_none = !tracks2line_bytes(self, line_tracks, line);
+                if (fast) {
+                    // The source key is the source field itself, so its
+                    // track is the first track of the record: nothing to
+                    // decode. Records the general path must see (an empty
+                    // source, a field the trie lost) go on below.
+                    const std::string_view tracks(line_tracks);
+                    const std::size_t bar = tracks.find('|');
+                    const std::string_view first = strip(bar == std::string_view::npos ? tracks : tracks.substr(0, bar));
+                    if (!first.empty() && tracks.find(kAbsentTrack) == std::string_view::npos) {
+                        buffer.assign(first);
+                        buffer.append(kTrackSep);
+                        append_track(buffer, node, tracks.size());
+                        src_pairs.insert(buffer, 1);
+                        pending_tracks.assign(tracks);
+                        line_pending = true;
+                        return;
+                    }
+                }
+                bool none = false;
+                if (own_class(self)) {
+                    TrackError error;
+                    if (!decoder.decode(fields, line_tracks, next_line, &error)) raise_track_error(error);
+                } else {
+                    none = !tracks2line_bytes(self, line_tracks, next_line);
+                }
+                line.swap(next_line);
+                line_is_none = none;
+                have_line = true;
+                line_pending = false;
                 if (line_is_none) raise_none_split();
-                state.line = text(line);
                 const std::string_view src = strip(first_field(line));
                 if (!src_key_bytes(self, src, key)) argcheck::raise_incorrect_type("key", "str", py::none());
-                add_key_and_node(src_pairs, fields, key, node, line_tracks.size(), buffer);
+                add_key_and_node(src_pairs, fields, key, node, line_tracks.size(), buffer, src_cache);
                 if (trg_pairs != nullptr) {
                     std::string_view trg;
                     if (!second_field(line, &trg)) raise(PyExc_IndexError, "list index out of range");
                     trg = strip(trg);
-                    add_key_and_node(*trg_pairs, fields, trg, node, line_tracks.size(), buffer);
+                    add_key_and_node(*trg_pairs, fields, trg, node, line_tracks.size(), buffer, trg_cache);
                     if (trg.find(kColumnSep) != std::string_view::npos) {
                         std::size_t index = 0;
                         for_each_part(trg, kColumnSep, [&](std::string_view part) {
@@ -544,7 +589,7 @@ void pass_pairs(PyObject* self, LoadState& state) {
                                 if (PyList_Append(list, fresh.ptr()) < 0) fail();
                             }
                             DoubleArrayTrie& column = core_of(PyList_GET_ITEM(list, static_cast<Py_ssize_t>(index)));
-                            add_key_and_node(column, fields, strip(part), node, line_tracks.size(), buffer);
+                            add_key_and_node(column, fields, strip(part), node, line_tracks.size(), buffer, column_cache);
                             ++index;
                             return true;
                         });
@@ -552,6 +597,15 @@ void pass_pairs(PyObject* self, LoadState& state) {
                 }
             },
             [&](const py::object& error) {
+                if (line_pending) {
+                    // the line of the last record the fast path took
+                    TrackError ignored;
+                    if (tracks_line(fields, pending_tracks, line, &ignored)) {
+                        have_line = true;
+                        line_is_none = false;
+                    }
+                }
+                if (have_line) state.line = line_is_none ? py::none() : text(line);
                 py::object tracks = state.have_line_tracks ? text(state.line_tracks) : py::none();
                 py::object first = steal(PyUnicode_FromFormat("line_tracks: %S", tracks.ptr()));
                 log_call("warn", first.ptr());
@@ -703,6 +757,9 @@ struct LookupObject {
     PyObject* python_keys;      // find_keys of a pair trie that is no Trie
     DoubleArrayTrie::Cursor* cursor;
     std::string* prefix;
+    LineDecoder* decoder;     // keys of the last record's tracks
+    uint64_t field_changes;   // change count of field_dict the decoder saw
+    uint64_t decoded;         // records decoded by `decoder`
     bool started;
     bool done;
 };
@@ -717,6 +774,9 @@ PyObject* lookup_make(PyObject* table, PyObject* key_record_dict, PyObject* key,
     l->python_keys = nullptr;
     l->cursor = nullptr;
     l->prefix = nullptr;
+    l->decoder = nullptr;
+    l->field_changes = 0;
+    l->decoded = 0;
     l->started = false;
     l->done = false;
     PyObject_GC_Track(l);
@@ -728,8 +788,23 @@ py::object make_record(PyObject* table, std::string_view line) {
     return steal(PyObject_CallOneArg(as_table(table)->record_class, text_line.ptr()));
 }
 
-py::object rebuild(PyObject* table, std::string_view line_tracks) {
+py::object rebuild(LookupObject* l, std::string_view line_tracks) {
+    PyObject* table = l->table;
     std::string line;
+    if (own_class(table)) {
+        const DoubleArrayTrie& fields = core_of(as_table(table)->field_dict);
+        if (l->decoder == nullptr || l->field_changes != fields.changes()) {
+            delete l->decoder;
+            l->decoder = nullptr;
+            l->decoder = new LineDecoder();
+            l->decoded = 0;
+            l->field_changes = fields.changes();
+        }
+        if (++l->decoded == 256) l->decoder->use_cache();
+        TrackError error;
+        if (!l->decoder->decode(fields, line_tracks, line, &error)) raise_track_error(error);
+        return make_record(table, line);
+    }
     if (!tracks2line_bytes(table, line_tracks, line)) {
         return steal(PyObject_CallOneArg(as_table(table)->record_class, Py_None));
     }
@@ -793,7 +868,7 @@ PyObject* lookup_next(PyObject* self) {
             if (!PyUnicode_Check(item)) argcheck::raise_expected("str", found_obj);
             found = utf8(item);
         }
-        if (l->key_record_dict == nullptr) return rebuild(l->table, found).release().ptr();
+        if (l->key_record_dict == nullptr) return rebuild(l, found).release().ptr();
         const std::size_t bar = found.find('|');
         if (bar == std::string_view::npos) raise(PyExc_IndexError, "list index out of range");
         const std::string_view record_track = strip(found.substr(bar + 1));
@@ -802,7 +877,7 @@ PyObject* lookup_next(PyObject* self) {
         if (!track_key(core_of(as_table(l->table)->record_dict), record_track, line_tracks, &error)) {
             raise_track_error(error);
         }
-        return rebuild(l->table, line_tracks).release().ptr();
+        return rebuild(l, line_tracks).release().ptr();
     } catch (...) {
         l->done = true;
         c_entry::set_error_from_current_exception();
@@ -834,6 +909,7 @@ void lookup_dealloc(PyObject* self) {
     PyObject_GC_UnTrack(self);
     delete l->cursor;
     delete l->prefix;
+    delete l->decoder;
     lookup_clear(self);
     PyTypeObject* type = Py_TYPE(self);
     type->tp_free(self);
