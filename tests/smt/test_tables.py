@@ -557,3 +557,21 @@ def test_real_table_slice(shared_data, tmp_path, quiet, name, cls, record_class)
         groups.setdefault(line.split("|||")[0].strip(), []).append(record_class(line).to_str())
     for src in list(groups)[:: max(1, len(groups) // 60)]:
         assert sorted(r.to_str() for r in t.find_src(src)) == sorted(groups[src]), src
+
+
+@pytest.mark.parametrize(
+    "lines, trg_key, bad_line",
+    [
+        (["b ||| x ||| 1", " ||| y ||| 2"], False, " ||| y ||| 2"),  # empty source key
+        (["b ||| x ||| 1", "c |||  ||| 2"], True, "c |||  ||| 2"),  # empty target
+        (["b ||| x |COL|  ||| 1"], True, "b ||| x |COL| ||| 1"),  # empty column
+    ],
+)
+def test_pass3_empty_keys_fail_the_load(write_table, warnings, lines, trg_key, bad_line):
+    with pytest.raises(KeyError) as info:
+        tables.Table(write_table(lines), Rec, trg_key=trg_key)
+    assert info.value.args == ("",)
+    messages = [m for _, m in warnings]
+    assert messages[0].startswith("line_tracks: ")
+    assert messages[1] == "line: " + bad_line
+    assert messages[2] is info.value
