@@ -575,3 +575,19 @@ def test_pass3_empty_keys_fail_the_load(write_table, warnings, lines, trg_key, b
     assert messages[0].startswith("line_tracks: ")
     assert messages[1] == "line: " + bad_line
     assert messages[2] is info.value
+
+
+@pytest.mark.parametrize(
+    "key_type, src, expected",
+    [
+        ("src_hiero", 'x1:VP ( "the" )', [0]),
+        ("src_hiero", '"the"', [2]),
+        ("src_symbols", 'x5:NP ( "the" )', [0]),
+        ("src_symbols", 'x0:VP ( "the" )', []),
+    ],
+)
+def test_find_src_symbol_key_types(write_table, key_type, src, expected):
+    t = tables.TravatarTable(write_table(TRAVATAR_LINES), key_type=key_type)
+    assert t.format_src_key(TRAVATAR_LINES[0].split("|||")[0].strip()) in t.field_dict
+    got = sorted(r.to_str() for r in t.find_src(src))
+    assert got == sorted(records.TravatarRecord(TRAVATAR_LINES[i]).to_str() for i in expected)
