@@ -39,7 +39,8 @@ TRAVATAR_LINES = [
     'NP ( "caf\u00e9" ) ||| "coffee" @ NP ||| p2=1 p=2.5 Up=3 ||| 0.0000004 1 1 ||| 0-0 0-0',
     'x0:X @ S ||| x0:X @ S ||| glue=1 ||| 1 2 ||| ',
     # (egfp=-800 reads as 0.0, whose logarithm does not exist: it writes 0.0
-    # with a warning and reads back as 1.0, as specified; see test_log_failure.)
+    # with a warning and reads back as 1.0, which is how it is meant to be; see
+    # test_log_failure_warns_and_writes_value.)
     'a|||b|||egfp=-0.5 unk=1|||0 5 7|||0-1|||extra field',
 ]
 
@@ -51,7 +52,7 @@ MOSES_LINES = [
 ]
 
 
-# ---- 7.101 co-occurrence counts ---------------------------------------------
+# ---- co-occurrence counts ---------------------------------------------
 
 
 class TestCoOccurrence:
@@ -208,7 +209,7 @@ class TestNumbers:
             records.getCounts(3)
 
 
-# ---- 7.102 alignment point sets ---------------------------------------------
+# ---- alignment point sets ---------------------------------------------
 
 
 class TestAlignments:
@@ -256,7 +257,7 @@ class TestAlignments:
             records.getRevAlignSet([3])
 
 
-# ---- 7.103 record base ------------------------------------------------------
+# ---- record base ------------------------------------------------------
 
 
 class TestRecord:
@@ -365,7 +366,7 @@ class TestRecord:
         assert type(Sub().getReversed()) is Sub
 
 
-# ---- 7.104 tree-to-string records -------------------------------------------
+# ---- tree-to-string records -------------------------------------------
 
 
 TRAVATAR_CASES = [
@@ -453,6 +454,13 @@ class TestTravatarRecord:
     def test_bytes_and_other_lines_go_through_crossver(self):
         r = TravatarRecord(b"a ||| \xc3\xa9 ||| p=1 ||| ||| 0-0 \xff")
         assert r.trg == "\u00e9" and r.aligns == {"0-0", "\\xff"}
+        # text that UTF-8 cannot hold (a lone surrogate) passes through unchanged
+        line = "\udc80 \u00e9 x ||| \U0001f600 y ||| p=1 ||| ||| \udc81-1"
+        moses_line = "\udc80 \u00e9 x ||| \U0001f600 y ||| 1 1 1 1 ||| \udc81-1 ||| 1 1 1"
+        for cls, text in ((TravatarRecord, line), (MosesRecord, moses_line)):
+            r = cls(text)
+            assert (r.src, r.trg, r.aligns) == ("\udc80 \u00e9 x", "\U0001f600 y", {"\udc81-1"})
+            assert cls(r.to_str()).to_str() == r.to_str()
 
     @pytest.mark.parametrize(
         "call",
@@ -528,7 +536,7 @@ class TestTravatarRecord:
         assert Writer().to_str() == "mine" and TravatarRecord.to_str(Writer()) == " |||  |||  |||  ||| "
 
 
-# ---- 7.105 tree-to-string symbols -------------------------------------------
+# ---- tree-to-string symbols -------------------------------------------
 
 
 SYMBOL_CASES = [
@@ -625,7 +633,7 @@ class TestSymbols:
         assert type(Sub().getReversed()) is TravatarRecord
 
 
-# ---- 7.201 tag synchronisation (syncTags(sync=False)) -------------------------
+# ---- tag synchronisation (syncTags(sync=False)) -------------------------
 
 
 class TestSyncTags:
@@ -676,7 +684,7 @@ class TestSyncTags:
             r.syncTags()
 
 
-# ---- 7.106 / 7.202 phrase-table records --------------------------------------
+# ---- phrase-table records --------------------------------------
 
 
 MOSES_CASES = [
@@ -829,7 +837,7 @@ def test_round_trips(cls, name, fixture, shared_data, monkeypatch):
         assert second.aligns == first.aligns and (second.src, second.trg) == (first.src, first.trg)
 
 
-# ---- 7.107 conversion helpers -----------------------------------------------
+# ---- conversion helpers -----------------------------------------------
 
 TREE = ["S", "(", "NP", "(", "x0:DT", '"dog"', ")", "x1:VP", ")"]
 
@@ -884,7 +892,7 @@ class TestConversionHelpers:
             records.syncTags(TREE, [])
 
 
-# ---- 7.108 the module --------------------------------------------------------
+# ---- the module --------------------------------------------------------
 
 
 def test_module_names():

@@ -1,6 +1,8 @@
 // Conversions between the core's UTF-8 and numbers and the interpreter's
 // objects, and the one place where core errors become Python exceptions.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <charconv>
@@ -30,34 +32,84 @@ Utf8::Utf8(py::handle text) {
     view_ = std::string_view(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
 }
 
+py::str slice_of(py::handle text, const Utf8& bytes, std::string_view piece) {
+    const std::string_view whole = bytes.view();
+    const auto begin_byte = static_cast<std::size_t>(piece.data() - whole.data());
+    Py_ssize_t begin = static_cast<Py_ssize_t>(begin_byte);
+    Py_ssize_t size = static_cast<Py_ssize_t>(piece.size());
+    if (!PyUnicode_IS_ASCII(text.ptr())) {
+        begin = static_cast<Py_ssize_t>(char_count(whole.substr(0, begin_byte)));
+        size = static_cast<Py_ssize_t>(char_count(piece));
+    }
+    PyObject* result = PyUnicode_Substring(text.ptr(), begin, begin + size);
+    if (result == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(result);
+}
+
 py::str make_str(std::string_view text) {
     PyObject* result = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass");
     if (result == nullptr) throw py::error_already_set();
     return py::reinterpret_steal<py::str>(result);
 }
 
+namespace {
+
+// Interned texts of up to 16 ASCII bytes by their bytes: an open-addressing
+// table (linear probing) that only grows until it is half full, then stops
+// taking new texts. Its objects live for the process.
+class TextCache {
+public:
+    PyObject* find(std::string_view text, std::uint64_t hash) const {
+        for (std::size_t i = hash & kMask;; i = (i + 1) & kMask) {
+            const Slot& slot = slots_[i];
+            if (slot.object == nullptr) return nullptr;
+            if (slot.hash == hash && slot.size == text.size() && std::memcmp(slot.data, text.data(), text.size()) == 0) {
+                return slot.object;
+            }
+        }
+    }
+    bool full() const { return used_ >= kSize / 2; }
+    void add(PyObject* object, std::uint64_t hash) {
+        std::size_t i = hash & kMask;
+        while (slots_[i].object != nullptr) i = (i + 1) & kMask;
+        slots_[i] = Slot{hash, static_cast<const char*>(PyUnicode_DATA(object)),
+                         static_cast<std::size_t>(PyUnicode_GET_LENGTH(object)), object};
+        ++used_;
+    }
+
+private:
+    static constexpr std::size_t kSize = 1 << 15;
+    static constexpr std::size_t kMask = kSize - 1;
+    struct Slot {
+        std::uint64_t hash;
+        const char* data;
+        std::size_t size;
+        PyObject* object;
+    };
+    Slot slots_[kSize] = {};
+    std::size_t used_ = 0;
+};
+
+inline std::uint64_t text_hash(std::string_view text) {
+    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
 py::str cached_str(std::string_view text) {
     // Feature keys and alignment points repeat across a whole table; one
     // interned object each saves building and hashing them line after line.
-    // Keys are views of the cached objects' own ASCII text, which lives as
-    // long as the object (the cache keeps one reference for the process).
-    struct Hash {
-        std::size_t operator()(std::string_view key) const noexcept {
-            std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
-            for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-            return static_cast<std::size_t>(h);
-        }
-    };
-    static auto* cache = new std::unordered_map<std::string_view, PyObject*, Hash>();
-    constexpr std::size_t kLimit = 1 << 14;
+    static auto* cache = new TextCache();
     if (text.size() <= 16) {
-        auto found = cache->find(text);
-        if (found != cache->end()) return py::reinterpret_borrow<py::str>(found->second);
-        if (cache->size() < kLimit) {
+        const std::uint64_t hash = text_hash(text);
+        if (PyObject* found = cache->find(text, hash)) return py::reinterpret_borrow<py::str>(found);
+        if (!cache->full()) {
             PyObject* object = make_str(text).release().ptr();
             PyUnicode_InternInPlace(&object);
             if (!PyUnicode_IS_ASCII(object)) return py::reinterpret_steal<py::str>(object);
-            cache->emplace(std::string_view(static_cast<const char*>(PyUnicode_DATA(object)), text.size()), object);
+            cache->add(object, hash);  // the cache keeps this reference for the process
             return py::reinterpret_borrow<py::str>(object);
         }
     }

@@ -224,13 +224,18 @@ void append_str_travatar_features(std::string& out, py::handle features) {
     }
 }
 
+PyObject* score_key(int index) {
+    static PyObject* keys[4] = {PyUnicode_InternFromString("fgep"), PyUnicode_InternFromString("fgel"),
+                                PyUnicode_InternFromString("egfp"), PyUnicode_InternFromString("egfl")};
+    return keys[index];
+}
+
 void append_str_moses_features(std::string& out, py::handle features) {
-    static const char* const kKeys[4] = {"fgep", "fgel", "egfp", "egfl"};
     const bool exact_dict = PyDict_CheckExact(features.ptr());
     if (!exact_dict && !py::hasattr(features, "get")) raise_no_attribute(features, "get");
     for (int i = 0; i < 4; ++i) {
         if (i > 0) out.push_back(' ');
-        py::str key = cached_str(kKeys[i]);
+        py::handle key = score_key(i);
         if (exact_dict) {
             PyObject* found = PyDict_GetItemWithError(features.ptr(), key.ptr());
             if (found == nullptr) {

@@ -20,9 +20,31 @@ void construct_record_in(py::handle self) {
         throw py::error_already_set();
     }
     auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
-    auto v_h = instance->get_value_and_holder(py::detail::get_type_info(typeid(Record)));
+    static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
+    // A script class derived from Record alone has the simple layout: its one
+    // value and holder are Record's.
+    auto v_h = instance->simple_layout ? py::detail::value_and_holder(instance, info, 0, 0)
+                                       : instance->get_value_and_holder(info);
     construct_in<Record, PyRecord<Record>>(v_h);
 }
+
+namespace {
+
+// The base construction of a plain MosesRecord about to read a line of text:
+// features and points come from the line (see Record::Bare).
+Record& construct_bare_record_in(py::handle self) {
+    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
+    static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
+    auto v_h = instance->simple_layout ? py::detail::value_and_holder(instance, info, 0, 0)
+                                       : instance->get_value_and_holder(info);
+    if (!v_h.instance_registered()) {
+        v_h.value_ptr() = static_cast<Record*>(new PyRecord<Record>(Record::Bare{}));
+        v_h.type->init_instance(v_h.inst, nullptr);
+    }
+    return *v_h.value_ptr<Record>();
+}
+
+}  // namespace
 
 namespace {
 
@@ -45,8 +67,8 @@ Record& record_of(py::handle self) {
 
 bool is_plain_moses(py::handle self) { return Py_TYPE(self.ptr()) == state().moses; }
 
-py::str interned(std::string_view text) {
-    PyObject* object = make_str(text).release().ptr();
+py::str interned(py::str text) {
+    PyObject* object = text.release().ptr();
     PyUnicode_InternInPlace(&object);
     return py::reinterpret_steal<py::str>(object);
 }
@@ -90,14 +112,13 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
         }
         return fields[index];
     };
-    assign(self, record, kSrc, "src", interned(strip(field(0))));
-    assign(self, record, kTrg, "trg", interned(strip(field(1))));
+    assign(self, record, kSrc, "src", interned(slice_of(line, text, strip(field(0)))));
+    assign(self, record, kTrg, "trg", interned(slice_of(line, text, strip(field(1)))));
     Number scores[4];
     if (!read_moses_scores(field(2), scores, error)) raise_read_error(error);
     py::dict features;
-    static const char* const kKeys[4] = {"fgep", "fgel", "egfp", "egfl"};
     for (int i = 0; i < 4; ++i) {
-        if (PyDict_SetItem(features.ptr(), cached_str(kKeys[i]).ptr(), number_object(scores[i]).ptr()) < 0) {
+        if (PyDict_SetItem(features.ptr(), score_key(i), number_object(scores[i]).ptr()) < 0) {
             throw py::error_already_set();
         }
     }
@@ -190,13 +211,23 @@ PyObject* moses_init(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
         if (!match_arguments("__init__", kNames, 2, args + 1, nargs - 1, kwnames, values)) {
             throw py::error_already_set();
         }
-        construct_record_in(self);
-        if (PyObject_SetAttr(self, g_delim_name, values[1]) < 0) throw py::error_already_set();
-        PyObject* found = PyDict_GetItemWithError(Py_TYPE(self)->tp_dict, g_load_line_name);
-        if (is_plain_moses(self) && found == state().moses_load_line) {
-            moses_load_line(self, values[0], values[1]);
+        PyObject* found = is_plain_moses(self) ? PyDict_GetItemWithError(Py_TYPE(self)->tp_dict, g_load_line_name)
+                                               : nullptr;
+        if (found != nullptr && found == state().moses_load_line && PyUnicode_CheckExact(values[0]) &&
+            PyUnicode_GET_LENGTH(values[0]) > 0) {
+            Record& record = construct_bare_record_in(self);
+            try {
+                if (PyObject_SetAttr(self, g_delim_name, values[1]) < 0) throw py::error_already_set();
+                moses_load_line(self, values[0], values[1]);
+            } catch (...) {
+                record.fill_defaults();
+                throw;
+            }
+            record.fill_defaults();
         } else {
             if (PyErr_Occurred()) throw py::error_already_set();
+            construct_record_in(self);
+            if (PyObject_SetAttr(self, g_delim_name, values[1]) < 0) throw py::error_already_set();
             py::handle(self).attr("loadLine")(py::handle(values[0]), py::handle(values[1]));
         }
         return py::none();

@@ -32,6 +32,14 @@ Record::Record()
       aligns(new_set()),
       data(py::none()) {}
 
+Record::Record(Bare)
+    : src(empty_text()), trg(empty_text()), counts(new_cooccurrence(0.0f, 0.0f, 0.0f)), data(py::none()) {}
+
+void Record::fill_defaults() {
+    if (!features) features = new_dict();
+    if (!aligns) aligns = new_set();
+}
+
 void set_record_field(Record& record, int field, py::handle value) {
     PyObject* obj = value.ptr();
     const bool none = obj == Py_None;

@@ -50,6 +50,12 @@ public:
 class Record {
 public:
     Record();
+    // A record whose features and aligns are left unset, for a constructor
+    // that reads a line into it at once; fill_defaults() sets what the line
+    // did not. Only for objects no script can see before that.
+    struct Bare {};
+    explicit Record(Bare);
+    void fill_defaults();
     virtual ~Record() = default;
 
     py::object src;
@@ -67,6 +73,8 @@ public:
 
 class TravatarRecord : public Record {
 public:
+    TravatarRecord() = default;
+    explicit TravatarRecord(Bare bare) : Record(bare) {}
     py::object delim;
 
     bool fixOrder() override;
@@ -136,6 +144,11 @@ private:
 // A new text object of UTF-8 bytes (surrogates pass through).
 py::str make_str(std::string_view text);
 
+// The part of `text` (a text object whose bytes `bytes` are) that `piece`,
+// a view into those bytes, covers: copied from the object's own characters,
+// without decoding.
+py::str slice_of(py::handle text, const Utf8& bytes, std::string_view piece);
+
 // The same as make_str, but short texts come from a cache of interned
 // objects (feature keys, alignment points).
 py::str cached_str(std::string_view text);
@@ -166,6 +179,8 @@ py::object travatar_features(std::string_view field);
 void append_str_travatar_features(std::string& out, py::handle features);
 py::object str_moses_features(py::handle features);
 void append_str_moses_features(std::string& out, py::handle features);
+// The interned texts "fgep", "fgel", "egfp", "egfl" (borrowed, kept for the process).
+PyObject* score_key(int index);
 py::object travatar_terms(py::handle symbols);
 py::object travatar_symbols(py::handle rule, bool hiero);
 py::object base_split(py::handle phrase);

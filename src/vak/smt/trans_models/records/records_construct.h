@@ -17,6 +17,21 @@ void construct_in(pybind11::detail::value_and_holder& v_h) {
     v_h.type->init_instance(v_h.inst, nullptr);
 }
 
+// As construct_in, but a plain object (not a script subclass's) is made
+// bare when `bare` holds: its features and aligns are left to the line read
+// next (Record::fill_defaults afterwards).
+template <class Cpp, class Alias>
+void construct_bare_in(pybind11::detail::value_and_holder& v_h, bool bare) {
+    if (v_h.instance_registered()) return;
+    const bool need_alias = Py_TYPE(v_h.inst) != v_h.type->type;
+    if (need_alias || !bare) {
+        v_h.value_ptr() = need_alias ? static_cast<Cpp*>(new Alias()) : new Cpp();
+    } else {
+        v_h.value_ptr() = new Cpp(typename Cpp::Bare{});
+    }
+    v_h.type->init_instance(v_h.inst, nullptr);
+}
+
 // The Record part of an instance of a script class derived from Record
 // (MosesRecord's base construction).
 void construct_record_in(pybind11::handle self);

@@ -47,13 +47,23 @@ PyObject* travatar_init(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
         auto* instance = reinterpret_cast<py::detail::instance*>(self);
         static const py::detail::type_info* info = py::detail::get_type_info(typeid(TravatarRecord));
         auto v_h = instance->get_value_and_holder(info);
-        construct_in<TravatarRecord, PyTravatarRecord>(v_h);
+        // A plain record about to read a line of text gets its features and
+        // points from the line; it is dropped if reading fails.
+        const bool fresh = !v_h.instance_registered();
+        construct_bare_in<TravatarRecord, PyTravatarRecord>(
+            v_h, PyUnicode_CheckExact(line.ptr()) && PyUnicode_GET_LENGTH(line.ptr()) > 0);
         auto& record = *v_h.value_ptr<TravatarRecord>();
-        require_text_or_none(delim, "delim");
-        record.delim = py::reinterpret_borrow<py::object>(delim);
-        py::object text = PyUnicode_CheckExact(line.ptr()) ? py::reinterpret_borrow<py::object>(line)
-                                                           : global("crossver").attr("to_str")(line);
-        record.loadLine(text, delim);
+        try {
+            require_text_or_none(delim, "delim");
+            record.delim = py::reinterpret_borrow<py::object>(delim);
+            py::object text = PyUnicode_CheckExact(line.ptr()) ? py::reinterpret_borrow<py::object>(line)
+                                                               : global("crossver").attr("to_str")(line);
+            record.loadLine(text, delim);
+        } catch (...) {
+            if (fresh) record.fill_defaults();
+            throw;
+        }
+        record.fill_defaults();
         return py::none();
     });
 }
@@ -107,8 +117,8 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
         }
         return fields[index];
     };
-    src = make_str(strip(field(0)));
-    trg = make_str(strip(field(1)));
+    src = slice_of(line, text, strip(field(0)));
+    trg = slice_of(line, text, strip(field(1)));
     features = travatar_features(field(2));
     const std::string_view counts_field = field(3);
     Scratch<std::vector<Number>> numbers_scratch;
