@@ -81,6 +81,7 @@ void DoubleArrayTrie::reset() {
     cells_[0].base = 1;
     cells_[0].check = 0;
     cells_[0].first_byte = 0;
+    cells_[0].has_end = 0;
     // Offset 0 of the tail is never a record: leaves hold -(offset) < 0.
     tail_capacity_ = 64;
     tail_ = grow<unsigned char>(nullptr, tail_capacity_);
@@ -114,6 +115,7 @@ void DoubleArrayTrie::ensure_cells(int64_t count) {
         const NodeId cell = static_cast<NodeId>(i);
         cells_[cell].first_byte = 0;
         cells_[cell].next_byte = 0;
+        cells_[cell].has_end = 0;
         if (free_head_ == kNoNode) {
             free_head_ = cell;
             cells_[cell].base = -cell;
@@ -208,7 +210,7 @@ bool DoubleArrayTrie::has_byte_child(NodeId node) const {
 NodeId DoubleArrayTrie::first_child(NodeId node) const {
     const int64_t base = cells_[node].base;
     if (base < 1) return kNoNode;
-    if (is_child(base, node)) return static_cast<NodeId>(base);
+    if (cells_[node].has_end) return static_cast<NodeId>(base);
     const int64_t cell = base + 1 + cells_[node].first_byte;
     return is_child(cell, node) ? static_cast<NodeId>(cell) : kNoNode;
 }
@@ -225,7 +227,10 @@ NodeId DoubleArrayTrie::next_sibling(NodeId parent, NodeId child) const {
 }
 
 void DoubleArrayTrie::link_child(NodeId parent, NodeId child, int label) {
-    if (label == kEnd) return;
+    if (label == kEnd) {
+        cells_[parent].has_end = 1;
+        return;
+    }
     const unsigned char byte = static_cast<unsigned char>(label - 1);
     const int64_t base = cells_[parent].base;
     const int64_t first = base + 1 + cells_[parent].first_byte;
@@ -256,7 +261,10 @@ void DoubleArrayTrie::link_child(NodeId parent, NodeId child, int label) {
 void DoubleArrayTrie::unlink_child(NodeId parent, NodeId child) {
     const int64_t base = cells_[parent].base;
     const int64_t label = child - base;
-    if (label == kEnd) return;
+    if (label == kEnd) {
+        cells_[parent].has_end = 0;
+        return;
+    }
     const unsigned char byte = static_cast<unsigned char>(label - 1);
     const bool last = cells_[child].next_byte == byte;
     if (cells_[parent].first_byte == byte) {
@@ -343,6 +351,7 @@ NodeId DoubleArrayTrie::add_child(NodeId parent, int label) {
     take_cell(child);
     cells_[child].check = parent;
     cells_[child].base = 0;
+    cells_[child].has_end = 0;
     link_child(parent, child, label);
     return child;
 }

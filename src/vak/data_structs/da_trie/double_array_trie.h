@@ -146,6 +146,9 @@ private:
         // (its own byte when it is the last). The end label is always first.
         unsigned char first_byte;
         unsigned char next_byte;
+        // 1 when the node has the end-label child: the first child is then
+        // known without reading another cell.
+        unsigned char has_end;
     };
 
     // Labels

@@ -275,7 +275,7 @@ Py_ssize_t dict_length(PyObject* self) {
     return PyObject_Size(dict->idmap);
 }
 
-// d[key]: the Part's membership walk over the keys, then `get`. On a plain
+// d[key]: a membership walk over the keys (the `in` test), then `get`. On a plain
 // Dict with a text or None key one IDMap lookup gives the same answer (the
 // keys are exactly the registered texts, and None is never among them).
 PyObject* dict_subscript(PyObject* self, PyObject* key) {

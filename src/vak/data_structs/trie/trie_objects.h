@@ -25,7 +25,7 @@ struct IDMapObject {
     PyObject_HEAD
     const IDMapVTable* vtab;
     // `dict`: a da_trie.Trie holding every non-empty key with its id; null
-    // (None to the Part's reader) before the initialiser ran.
+    // (the map's None) before the initialiser ran.
     PyObject* dict;
     da_trie::DoubleArrayTrie* core;  // the core of `dict`
     // `unusedIDs`: freed ids, the last one is handed out next; null before
