@@ -23,14 +23,12 @@ bool second_field(std::string_view line, std::string_view* out) {
 }
 
 void append_track(std::string& out, int64_t node, uint64_t length) {
-    char buffer[48];
-    char* p = buffer;
-    *p++ = '(';
-    p = std::to_chars(p, buffer + sizeof buffer, node).ptr;
-    *p++ = ',';
-    p = std::to_chars(p, buffer + sizeof buffer, length).ptr;
-    *p++ = ')';
-    out.append(buffer, static_cast<std::size_t>(p - buffer));
+    char digits[24];
+    out.push_back('(');
+    out.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, node).ptr - digits));
+    out.push_back(',');
+    out.append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, length).ptr - digits));
+    out.push_back(')');
 }
 
 bool append_key_track(std::string& out, const DoubleArrayTrie& trie, std::string_view key) {
