@@ -122,29 +122,15 @@ bool parse_track(std::string_view track, uint64_t* node, uint64_t* length, Track
     return read_number(rest, length, &negative, error);
 }
 
-bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string& out, TrackError* error,
-               KeyCache* cache) {
+bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string& out, TrackError* error) {
     uint64_t node = 0, length = 0;
     if (!parse_track(track, &node, &length, error)) return false;
-    KeyCache::Slot* slot = nullptr;
-    if (cache != nullptr) {
-        slot = &cache->slot(node);
-        if (slot->node == node && slot->length == length) {
-            out.assign(slot->key);
-            return true;
-        }
-    }
     if (!key_at(trie, node, length, out)) {
         out.clear();
         error->fault = TrackFault::kNoKey;
         error->node = static_cast<int64_t>(node);
         error->length = length;
         return false;
-    }
-    if (slot != nullptr) {
-        slot->node = node;
-        slot->length = length;
-        slot->key.assign(out);
     }
     return true;
 }
@@ -211,7 +197,7 @@ bool LineDecoder::decode(const DoubleArrayTrie& fields, std::string_view tracks,
         if (part.empty()) return true;
         if (part != track || track.empty()) {
             track.clear();
-            if (!track_key(fields, part, key, error, cache_.get())) {
+            if (!track_key(fields, part, key, error)) {
                 ok = false;
                 return false;
             }

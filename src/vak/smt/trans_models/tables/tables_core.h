@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,30 +75,11 @@ struct TrackError {
     bool overflow_big = false;  // kOverflow: too big rather than negative
 };
 
-// Keys of recently decoded tracks, one slot per node id modulo the size (a
-// table's repeated fields, such as alignments and counts, decode once). Valid
-// while the trie is unchanged.
-class KeyCache {
-public:
-    struct Slot {
-        uint64_t node = UINT64_MAX;
-        uint64_t length = 0;
-        std::string key;
-    };
-    KeyCache() : slots_(kSize) {}
-    Slot& slot(uint64_t node) { return slots_[node & (kSize - 1)]; }
-
-private:
-    static constexpr std::size_t kSize = std::size_t(1) << 15;
-    std::vector<Slot> slots_;
-};
-
 // The two numbers of a track.
 bool parse_track(std::string_view track, uint64_t* node, uint64_t* length, TrackError* error);
 
 // The key stored at `track` in `trie`, into `out` (cleared first).
-bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string& out, TrackError* error,
-               KeyCache* cache = nullptr);
+bool track_key(const DoubleArrayTrie& trie, std::string_view track, std::string& out, TrackError* error);
 
 // The line a track string encodes, fields joined by " ||| ", into `out`
 // (cleared first).
@@ -122,13 +102,7 @@ private:
 class LineDecoder {
 public:
     bool decode(const DoubleArrayTrie& fields, std::string_view tracks, std::string& out, TrackError* error);
-    // Keeps the keys of recent tracks too (for long walks over a table).
-    void use_cache() {
-        if (!cache_) cache_ = std::make_unique<KeyCache>();
-    }
-
 private:
-    std::unique_ptr<KeyCache> cache_;
     std::vector<std::string> tracks_;
     std::vector<std::string> keys_;
 };

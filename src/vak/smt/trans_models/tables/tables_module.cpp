@@ -759,7 +759,6 @@ struct LookupObject {
     std::string* prefix;
     LineDecoder* decoder;     // keys of the last record's tracks
     uint64_t field_changes;   // change count of field_dict the decoder saw
-    uint64_t decoded;         // records decoded by `decoder`
     bool started;
     bool done;
 };
@@ -776,7 +775,6 @@ PyObject* lookup_make(PyObject* table, PyObject* key_record_dict, PyObject* key,
     l->prefix = nullptr;
     l->decoder = nullptr;
     l->field_changes = 0;
-    l->decoded = 0;
     l->started = false;
     l->done = false;
     PyObject_GC_Track(l);
@@ -797,10 +795,8 @@ py::object rebuild(LookupObject* l, std::string_view line_tracks) {
             delete l->decoder;
             l->decoder = nullptr;
             l->decoder = new LineDecoder();
-            l->decoded = 0;
             l->field_changes = fields.changes();
         }
-        if (++l->decoded == 256) l->decoder->use_cache();
         TrackError error;
         if (!l->decoder->decode(fields, line_tracks, line, &error)) raise_track_error(error);
         return make_record(table, line);
