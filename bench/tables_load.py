@@ -62,14 +62,11 @@ elif kind == "records":
     out["lines"] = n
 elif kind == "plain":
     before = rss()
-    fields, rows = {}, set()
+    rows = set()
+    intern = sys.intern
     with gzip.open(path, "rt", encoding="utf-8") as f:
         for line in f:
-            row = []
-            for x in line.split("|||"):
-                x = x.strip()
-                row.append(fields.setdefault(x, sys.intern(x)))
-            rows.add(tuple(row))
+            rows.add(tuple([intern(x.strip()) for x in line.split("|||")]))
     gc.collect()
     out["bytes"] = rss() - before
 elif kind == "table":
