@@ -16,6 +16,19 @@
 // read_travatar_line / read_moses_line do all of it for C++ callers.
 // Writing gives exactly the text of the classes' to_str, rounding copies of
 // the counts (the record's own counts keep their values).
+//
+// Using the core from another module (all of it is in vakcore):
+//  - Python-free and reentrant; nothing here holds state between calls except
+//    the two hooks of record_text.h / record_numbers.h (Unicode digit tests and
+//    float() of non-ASCII numbers), which importing vak.smt.trans_models.records
+//    installs for the whole process. A module that reads lines in C++ imports
+//    the records module first; without the hooks, non-ASCII digits are no
+//    digits and non-ASCII numbers are no numbers.
+//  - A NumberError::kInterpreter (only with the float hook installed) means
+//    the interpreter's error is already raised: the caller must hold the GIL
+//    and pass that error on.
+//  - Views returned point into the line given; the line must outlive them.
+//  - Ownership: RecordLine owns its texts; the caller owns every RecordLine.
 #pragma once
 
 #include <cstdint>
