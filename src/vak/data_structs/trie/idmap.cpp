@@ -333,6 +333,7 @@ PyObject* idmap_iterator_next(PyObject* self) {
         PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
         return nullptr;
     }
+    if (it->kind == IterKind::kKeys) return da_trie::text_of(it->cursor->key());
     return make_entry(it, it->cursor->key(), it->cursor->value());
 }
 
