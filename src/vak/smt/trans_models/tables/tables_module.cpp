@@ -1129,7 +1129,7 @@ PyMethodDef g_moses_init = {"__init__", FAST(flavour_init<kMosesRecord>), METH_F
 PyMethodDef g_travatar_init = {"__init__", FAST(flavour_init<kTravatarRecord>), METH_FASTCALL | METH_KEYWORDS,
                                nullptr};
 
-PyTypeObject* make_flavour(py::module_& m, const char* name, PyMethodDef* init) {
+PyTypeObject* make_flavour(py::module_& m, const char* name, PyMethodDef* init, const char* doc) {
     py::object module_name = m.attr("__name__");
     py::object function = steal(PyCFunction_NewEx(init, nullptr, module_name.ptr()));
     py::object method = steal(PyInstanceMethod_New(function.ptr()));
@@ -1137,6 +1137,7 @@ PyTypeObject* make_flavour(py::module_& m, const char* name, PyMethodDef* init) 
     ns["__module__"] = module_name;
     ns["__qualname__"] = name;
     ns["__init__"] = method;
+    ns["__doc__"] = py::str(doc);
     py::object type = py::module_::import("builtins").attr("type");
     py::object cls = type(name, py::make_tuple(py::handle(reinterpret_cast<PyObject*>(g_table_type))), ns);
     m.attr(name) = cls;
@@ -1178,6 +1179,9 @@ VAK_MODULE(tables, "Rule tables held in double-array tries, searched by fields, 
     for (const char* k : {"src", "src_hiero", "src_symbols", "src_tree"}) key_types.append(py::str(k));
     m.attr("key_types") = key_types;
     // 5. flavours
-    g_moses_type = make_flavour(m, "MosesTable", &g_moses_init);
-    g_travatar_type = make_flavour(m, "TravatarTable", &g_travatar_init);
+    g_moses_type = make_flavour(m, "MosesTable", &g_moses_init,
+                                "MosesTable(table_path, **options): a phrase table of records.MosesRecord");
+    g_travatar_type = make_flavour(m, "TravatarTable", &g_travatar_init,
+                                   "TravatarTable(table_path, **options): a tree-to-string rule table of "
+                                   "records.TravatarRecord");
 }
