@@ -1,0 +1,593 @@
+import gzip
+import itertools
+import logging as std_logging
+import os
+
+import pytest
+
+from vak.common import logging as vak_logging
+from vak.data_structs import da_trie
+from vak.smt.trans_models import records, tables
+
+MOSES_LINES = [
+    "a b ||| x y ||| 0.5 0.25 0.125 1 ||| 0-0 1-1 ||| 2 4 2",
+    "a b ||| z ||| 0.5 0.25 0.125 1 ||| 0-0 ||| 2 4 2",
+    "a ||| x ||| 1 1 1 1 ||| 0-0 ||| 1 1 1",
+    "a b|||x y|||0.5 0.25 0.125 1|||0-0 1-1|||2 4 2",  # same record as line 1
+    "c d ||| w ||| 1 1 1 1 ||| 0-0 ||| 1 1 1",
+]
+
+TRAVATAR_LINES = [
+    'x0:NP ( "the" ) ||| "el" x0:NP @ S ||| p=1 egfp=-0.5 ||| 2 4 3 ||| 0-0',
+    'x0:NP ( "a" ) ||| "un" x0:NP @ S ||| p=1 egfp=-0.5 ||| 1 4 3 ||| 0-0',
+    'NP ( "the" ) ||| "el" @ NP ||| p=1 ||| 1 1 1 ||| 0-0',
+]
+
+
+def distinct(lines):
+    """Each distinct normalised line once, in first-seen order."""
+    seen = {}
+    for line in lines:
+        if line.strip():
+            seen.setdefault(" ||| ".join(f.strip() for f in line.strip().split("|||")), None)
+    return list(seen)
+
+
+class Rec:
+    """A record class that keeps the rebuilt line."""
+
+    def __init__(self, line):
+        self.line = line
+
+    @staticmethod
+    def getSymbols(src, hiero=False):
+        return [("[X]" if hiero and s.startswith("x") else s) for s in src.split()]
+
+    def __eq__(self, other):
+        return isinstance(other, Rec) and self.line == other.line
+
+    def __repr__(self):
+        return "Rec(%r)" % self.line
+
+
+@pytest.fixture(params=["plain", "gzip"])
+def write_table(tmp_path, request):
+    """Writes lines to a table file (plain text or gzip) and returns its path."""
+    counter = itertools.count()
+
+    def write(lines, end="\n"):
+        text = "".join(line + end for line in lines)
+        if request.param == "gzip":
+            path = str(tmp_path / ("t%d.gz" % next(counter)))
+            with gzip.open(path, "wt", encoding="utf-8") as f:
+                f.write(text)
+        else:
+            path = str(tmp_path / ("t%d.txt" % next(counter)))
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        return path
+
+    return write
+
+
+@pytest.fixture
+def quiet(monkeypatch):
+    monkeypatch.setenv("VAK_QUIET", "1")
+
+
+@pytest.fixture
+def warnings(monkeypatch):
+    """Collects the messages of logging.warn and logging.debug."""
+    seen = []
+    monkeypatch.setattr(vak_logging, "warn", lambda m: seen.append(("warn", m)))
+    monkeypatch.setattr(vak_logging, "debug", lambda m: seen.append(("debug", m)))
+    return seen
+
+
+def lines_of(found):
+    return [r.line for r in found]
+
+
+# ---------------------------------------------------------------- module
+
+
+def test_module_names():
+    assert tables.key_types == ["src", "src_hiero", "src_symbols", "src_tree"]
+    assert issubclass(tables.MosesTable, tables.Table)
+    assert issubclass(tables.TravatarTable, tables.Table)
+    for cls in (tables.Table, tables.MosesTable, tables.TravatarTable):
+        assert cls.__module__ == "vak.smt.trans_models.tables"
+    assert tables.records is records and tables.logging is vak_logging
+
+
+def test_import_in_fresh_interpreter(run_python):
+    r = run_python("import sys; sys.stdout = None\nimport vak.smt.trans_models.tables as t\nprint(t.key_types, file=sys.stderr)")
+    assert r.returncode == 0, r.stderr
+    assert "src_tree" in r.stderr
+
+
+# ---------------------------------------------------------------- construction
+
+
+def test_construction_defaults_and_properties(write_table):
+    path = write_table(MOSES_LINES)
+    t = tables.Table(path, Rec)
+    assert t.RecordClass is Rec
+    assert t.trg_record_dict is None and t.trg_field_record_dicts is None
+    for name in ("field_dict", "record_dict", "src_record_dict"):
+        trie = getattr(t, name)
+        assert isinstance(trie, da_trie.Trie)
+        assert trie is getattr(t, name)  # the object itself, not a copy
+    for name in ("table_path", "table_file", "key_type", "trg_key_enabled"):
+        assert not hasattr(t, name)
+    with pytest.raises(AttributeError):
+        t.field_dict = da_trie.Trie()
+    with pytest.raises(AttributeError):
+        t.x = 1
+
+
+def test_fresh_object_before_constructor():
+    t = tables.Table.__new__(tables.Table)
+    assert t.field_dict is None and t.RecordClass is None and t.trg_field_record_dicts is None
+
+
+@pytest.mark.parametrize(
+    "args, kwargs",
+    [
+        ((), {}),
+        (("p",), {}),
+        (("p", Rec, False, 4), {}),
+        ((1, Rec), {}),
+        ((b"p", Rec), {}),
+        (("p", Rec), {"key_type": 3}),
+        (("p", Rec, False), {"trg_key": True}),
+    ],
+)
+def test_constructor_type_errors(args, kwargs):
+    with pytest.raises(TypeError):
+        tables.Table(*args, **kwargs)
+
+
+def test_missing_file_raises_without_warnings(tmp_path, warnings):
+    with pytest.raises(FileNotFoundError):
+        tables.MosesTable(str(tmp_path / "missing.txt"))
+    assert warnings == []
+
+
+def test_empty_file(write_table):
+    path = write_table([])
+    t = tables.Table(path, Rec, True)
+    assert len(t) == 0 and list(t) == []
+    assert t.trg_field_record_dicts == [] and len(t.trg_record_dict) == 0
+    # a key type without a key format still loads an empty file
+    assert len(tables.Table(path, Rec, key_type="src_tree")) == 0
+
+
+# ---------------------------------------------------------------- load and iterate
+
+
+@pytest.mark.parametrize("cls, lines", [(tables.MosesTable, MOSES_LINES), (tables.TravatarTable, TRAVATAR_LINES)])
+def test_flavours_give_each_distinct_record_once(write_table, cls, lines):
+    t = cls(write_table(lines))
+    expected = distinct(lines)
+    got = [r.to_str() for r in t]
+    record_class = records.MosesRecord if cls is tables.MosesTable else records.TravatarRecord
+    assert len(t) == len(expected) == len(got)
+    assert sorted(got) == sorted(record_class(line).to_str() for line in expected)
+    assert all(type(r) is record_class for r in t)
+
+
+def test_record_class_gets_normalised_lines(write_table):
+    t = tables.Table(write_table(MOSES_LINES), Rec)
+    assert sorted(lines_of(t)) == sorted(distinct(MOSES_LINES))
+    assert len(t.src_record_dict) == len(t)
+    # every field text stored once
+    fields = {f.strip() for line in MOSES_LINES for f in line.split("|||")}
+    assert sorted(t.field_dict.keys()) == sorted(fields)
+
+
+def test_records_rebuilt_each_time(write_table):
+    t = tables.Table(write_table(MOSES_LINES[:1]), Rec)
+    a, b = list(t), list(t)
+    assert a == b and a[0] is not b[0]
+
+
+def test_blank_lines_skipped_but_counted(write_table, warnings):
+    lines = ["", "  \t", MOSES_LINES[0], "", "bad ||| (-1,-1) ||| x", "   "]
+    t = tables.Table(write_table(lines), Rec)
+    assert sorted(lines_of(t)) == sorted(distinct(lines))
+    assert "" not in list(t.record_dict.keys())
+    # with the target key blank lines are skipped too, but a line without
+    # "|||" fails pass 1 with its number counting the blank lines
+    t = tables.Table(write_table(["", MOSES_LINES[0], " "]), Rec, trg_key=True)
+    assert len(t) == 1
+    with pytest.raises(IndexError):
+        tables.Table(write_table(["", " ", "no separator here"]), Rec, trg_key=True)
+    assert warnings[0] == ("warn", "file: %s, line: 3" % warnings[0][1].split(": ")[1].split(",")[0])
+    assert warnings[0][1].endswith(", line: 3")
+
+
+def test_failure_report_names_file_and_line(write_table, warnings):
+    path = write_table([MOSES_LINES[0], "", "x y"])
+    with pytest.raises(AttributeError) as info:
+        tables.Table(path, Rec, key_type=None)
+    assert warnings == [("warn", "file: %s, line: 1" % path), ("warn", info.value)]
+
+
+def test_quiet_mode_gives_same_tries(write_table, monkeypatch):
+    path = write_table(MOSES_LINES)
+    loud = tables.Table(path, Rec, True)
+    monkeypatch.setenv("VAK_QUIET", "1")
+    quiet = tables.Table(path, Rec, True)
+    for name in ("field_dict", "record_dict", "src_record_dict", "trg_record_dict"):
+        assert list(getattr(loud, name).items()) == list(getattr(quiet, name).items())
+
+
+def test_progress_headers(write_table, monkeypatch):
+    from vak.common import progress
+
+    seen = []
+    real = progress.view
+
+    def view(source, header=None, max_count=-1, env=True):
+        seen.append((header, max_count))
+        return real(source, header=header, max_count=max_count, env=False)
+
+    monkeypatch.setattr(progress, "view", view)
+    monkeypatch.setenv("VAK_QUIET", "1")
+    t = tables.Table(write_table(MOSES_LINES), Rec)
+    assert seen == [
+        ("building trie of all fields", -1),
+        ("building trie of all records", -1),
+        ("registering pair of (key,record)", len(t)),
+    ]
+
+
+# ---------------------------------------------------------------- track encoding
+
+
+@pytest.fixture
+def small(write_table):
+    return tables.Table(write_table(["a ||| b ||| c", "a |||  ||| d"]), Rec)
+
+
+def track(t, key):
+    return "(%d,%d)" % t.field_dict.get_node(key).track()
+
+
+def test_line2tracks(small):
+    a, b, c = (track(small, k) for k in "abc")
+    cases = {
+        "": "",
+        "a": a,
+        "a|||b": a + " | " + b,
+        " a ||| b ||| c ": " | ".join([a, b, c]),
+        "a |||  ||| c": a + " |  | " + c,
+        "a ||| zz": a + " | (-1,-1)",
+        "|||": " | ",
+    }
+    for line, expected in cases.items():
+        assert small.line2tracks(line) == expected, line
+    assert set(small.record_dict.keys()) == {small.line2tracks("a ||| b ||| c"), small.line2tracks("a ||| ||| d")}
+
+
+def test_tracks2line(small):
+    for line, normal in [("", ""), ("a|||b", "a ||| b"), ("  a ||| ||| c ", "a |||  ||| c")]:
+        assert small.tracks2line(small.line2tracks(line)) == normal
+    for key in small.field_dict.keys():
+        assert small.tracks2line(track(small, key)) == key
+
+
+@pytest.mark.parametrize(
+    "tracks, error",
+    [
+        ("(-1,-1)", OverflowError),
+        ("(0)", IndexError),
+        ("(x,1)", ValueError),
+        ("(1,y)", ValueError),
+        ("()", ValueError),
+        ("(99999,1)", ValueError),
+    ],
+)
+def test_tracks2line_bad_tracks(small, tracks, error):
+    with pytest.raises(error):
+        small.tracks2line(tracks)
+
+
+@pytest.mark.parametrize("method", ["line2tracks", "tracks2line", "format_src_key"])
+def test_script_calls_check_argument_type(small, method):
+    with pytest.raises(TypeError, match="Argument '(line|tracks|src)'"):
+        getattr(small, method)(3)
+    if method != "format_src_key":
+        with pytest.raises(AttributeError):
+            getattr(small, method)(None)
+    else:
+        assert small.format_src_key(None) is None
+
+
+@pytest.mark.parametrize(
+    "key_type, src, expected",
+    [
+        ("src", "  x0 a  ", "  x0 a  "),
+        ("src_hiero", 'x0:NP ( "the" ) @ S', "[X] [X] the"),
+        ("src_symbols", 'x0:NP ( "the" )', "[NP] the"),
+        ("src_tree", "a b", None),
+        (None, "a b", None),
+    ],
+)
+def test_format_src_key(write_table, key_type, src, expected):
+    t = tables.TravatarTable(write_table([]), key_type=key_type)
+    got = t.format_src_key(src)
+    if key_type == "src_hiero":
+        expected = " ".join(records.TravatarRecord.getSymbols(src, hiero=True))
+    assert got == expected
+
+
+def test_moses_table_symbol_key_types_fail(write_table, warnings):
+    with pytest.raises(TypeError):
+        tables.MosesTable(write_table(MOSES_LINES), key_type="src_hiero")
+
+
+# ---------------------------------------------------------------- lookups
+
+
+@pytest.fixture
+def moses(write_table):
+    return tables.Table(write_table(MOSES_LINES), Rec)
+
+
+@pytest.mark.parametrize(
+    "prefix, expected",
+    [
+        ("", distinct(MOSES_LINES)),
+        ("a b", [MOSES_LINES[0], MOSES_LINES[1]]),
+        ("a b |||", [MOSES_LINES[0], MOSES_LINES[1]]),
+        ("a", [MOSES_LINES[2]]),  # whole fields only
+        ("a b ||| x y", [MOSES_LINES[0]]),
+        ("a b ||| x", []),
+        ("nothing", []),
+    ],
+)
+def test_find(moses, prefix, expected):
+    assert sorted(lines_of(moses.find(prefix))) == sorted(distinct(expected))
+
+
+def test_find_order_and_laziness(moses):
+    got = lines_of(moses.find(""))
+    assert got == [moses.tracks2line(k) for k in moses.record_dict.keys()]
+    with pytest.raises(TypeError):
+        moses.find(3)
+    g = moses.find(None)  # errors of a running lookup come when it runs
+    with pytest.raises(AttributeError):
+        next(g)
+
+
+@pytest.mark.parametrize(
+    "src, expected",
+    [
+        ("a b", [0, 1]),
+        ("  a b ", [0, 1]),
+        ("a", [2]),
+        ("a b c", []),
+        ("", []),  # the empty key finds nothing
+        ("a b ||| x y", []),  # a key of several fields finds nothing
+    ],
+)
+def test_find_src(moses, src, expected):
+    assert sorted(lines_of(moses.find_src(src))) == sorted(distinct([MOSES_LINES[i] for i in expected]))
+
+
+def test_find_key_refuses_field_tracks_of_records(write_table):
+    # "q" and "r" are both fields; the pair string of "q" starts with q's track
+    # followed by a record track, never with q's track and another field's
+    t = tables.Table(write_table(["q ||| r ||| 1", "r ||| q ||| 2"]), Rec)
+    assert lines_of(t.find_src("q ||| r")) == []
+    assert lines_of(t.find_src("q")) == ["q ||| r ||| 1"]
+    assert lines_of(t._Table__find_key(t.src_record_dict, "r")) == ["r ||| q ||| 2"]
+
+
+COL_LINES = [
+    "s1 ||| A |COL| B ||| 1",
+    "s2 ||| A |COL| C |COL| D ||| 2",
+    "s3 ||| plain ||| 3",
+    "s4 ||| B |COL| A ||| 4",
+]
+
+
+@pytest.fixture
+def columns(write_table):
+    return tables.Table(write_table(COL_LINES), Rec, trg_key=True)
+
+
+def test_target_columns_loaded(columns):
+    assert len(columns.trg_field_record_dicts) == 3
+    assert [len(d) for d in columns.trg_field_record_dicts] == [3, 3, 1]
+    assert len(columns.trg_record_dict) == 4
+    assert "A |COL| B" in columns.field_dict and "D" in columns.field_dict
+
+
+@pytest.mark.parametrize(
+    "trg, index, expected",
+    [
+        ("A", 0, [0, 1]),
+        ("B", 0, [3]),
+        ("B", 1, [0]),
+        ("D", -1, [1]),
+        ("D", 2, [1]),
+        ("plain", None, [2]),
+        ("A |COL| B", None, [0]),
+        ("A |COL| B", "0", [0]),  # a text index uses the whole target
+        ("A", None, []),
+        ("zzz", 0, []),
+        ("", 0, []),
+    ],
+)
+def test_find_trg(columns, trg, index, expected):
+    got = columns.find_trg(trg, index) if index is not None else columns.find_trg(trg)
+    assert sorted(lines_of(got)) == sorted(COL_LINES[i] for i in expected)
+
+
+def test_find_trg_errors_at_call(columns, moses):
+    with pytest.raises(IndexError):
+        columns.find_trg("A", 3)
+    with pytest.raises(TypeError):
+        moses.find_trg("x y", 0)
+    with pytest.raises(TypeError):
+        moses.find_trg(1)
+    g = moses.find_trg("x y")  # no target key: fails when it reaches the search
+    with pytest.raises(AttributeError):
+        next(g)
+    assert list(moses.find_trg("unknown")) == []
+
+
+def test_without_target_key_col_is_one_field(write_table):
+    t = tables.Table(write_table(COL_LINES[:1]), Rec)
+    assert "A |COL| B" in t.field_dict and "A" not in t.field_dict
+
+
+def test_generators_interleave_and_drop(moses):
+    g1, g2 = moses.find(""), moses.find("")
+    pairs = list(zip(g1, g2))
+    assert all(a == b for a, b in pairs) and len(pairs) == len(moses)
+    g3 = moses.find("")
+    next(g3)
+    del g3
+    assert len(list(moses)) == len(moses)
+
+
+def test_lookup_of_changed_trie_fails_cleanly(moses):
+    g = moses.find("")
+    next(g)
+    moses.record_dict["new"] = 1
+    with pytest.raises(RuntimeError):
+        list(g)
+
+
+# ---------------------------------------------------------------- overrides
+
+
+class UpperSrc(tables.Table):
+    def format_src_key(self, src):
+        return src.upper()
+
+
+def test_subclass_format_src_key_changes_load_and_lookup(write_table):
+    t = UpperSrc(write_table(MOSES_LINES), Rec)
+    assert "A B" in t.field_dict
+    assert sorted(lines_of(t.find_src("a b"))) == sorted(distinct(MOSES_LINES[:2]))
+    assert sorted(lines_of(t.find_src("A B"))) == sorted(distinct(MOSES_LINES[:2]))
+
+
+class CountingTracks(tables.Table):
+    calls = 0
+
+    def line2tracks(self, line):
+        CountingTracks.calls += 1
+        return super().line2tracks(line)
+
+    def tracks2line(self, tracks):
+        return super().tracks2line(tracks)
+
+
+def test_subclass_line2tracks_used_by_loader_and_lookups(write_table):
+    CountingTracks.calls = 0
+    t = CountingTracks(write_table(MOSES_LINES), Rec)
+    loaded = CountingTracks.calls
+    assert loaded == len(MOSES_LINES)
+    assert sorted(lines_of(t)) == sorted(distinct(MOSES_LINES))
+    assert lines_of(t.find_src("a")) == [MOSES_LINES[2]]
+    assert CountingTracks.calls == loaded + 2
+
+
+@pytest.mark.parametrize("method", ["line2tracks", "tracks2line", "format_src_key"])
+def test_subclass_returning_number_fails(write_table, warnings, method):
+    cls = type("Bad", (tables.Table,), {method: lambda self, x: 5})
+    with pytest.raises(TypeError):
+        cls(write_table(MOSES_LINES), Rec)
+
+
+def test_subclass_find_used_by_iteration(moses, write_table):
+    class Only(tables.Table):
+        def find(self, prefix, force=True):
+            return iter(["custom"])
+
+    assert list(Only(write_table(MOSES_LINES), Rec)) == ["custom"]
+
+
+def test_pass3_failure_warnings(write_table, warnings):
+    class LoseTarget(tables.Table):
+        def tracks2line(self, tracks):
+            return "a b ||| " if tracks else tracks
+
+    with pytest.raises(KeyError):
+        LoseTarget(write_table(MOSES_LINES[:1]), Rec, trg_key=True)
+    kinds = [k for k, _ in warnings]
+    assert kinds == ["warn", "warn", "warn"]
+    assert warnings[0][1].startswith("line_tracks: (")
+    assert warnings[1][1] == "line: a b ||| "
+    assert isinstance(warnings[2][1], KeyError)
+
+
+# ---------------------------------------------------------------- real tables
+
+
+def slice_lines(path, count):
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        return [line.rstrip("\n") for line in itertools.islice(f, count)]
+
+
+@pytest.mark.parametrize(
+    "name, cls, record_class",
+    [
+        ("bible.phrase-table.gz", tables.MosesTable, records.MosesRecord),
+        ("bible.rule-table.gz", tables.TravatarTable, records.TravatarRecord),
+    ],
+)
+def test_real_table_slice(shared_data, tmp_path, quiet, name, cls, record_class):
+    lines = slice_lines(os.path.join(shared_data, "rules", name), 3000)
+    path = str(tmp_path / name)
+    with gzip.open(path, "wt", encoding="utf-8") as f:
+        f.write("".join(line + "\n" for line in lines + lines[:50]))
+    t = cls(path)
+    expected = distinct(lines)
+    assert len(t) == len(expected)
+    assert sorted(r.to_str() for r in t) == sorted(record_class(line).to_str() for line in expected)
+    groups = {}
+    for line in expected:
+        groups.setdefault(line.split("|||")[0].strip(), []).append(record_class(line).to_str())
+    for src in list(groups)[:: max(1, len(groups) // 60)]:
+        assert sorted(r.to_str() for r in t.find_src(src)) == sorted(groups[src]), src
+
+
+@pytest.mark.parametrize(
+    "lines, trg_key, bad_line",
+    [
+        (["b ||| x ||| 1", " ||| y ||| 2"], False, " ||| y ||| 2"),  # empty source key
+        (["b ||| x ||| 1", "c |||  ||| 2"], True, "c |||  ||| 2"),  # empty target
+        (["b ||| x |COL|  ||| 1"], True, "b ||| x |COL| ||| 1"),  # empty column
+    ],
+)
+def test_pass3_empty_keys_fail_the_load(write_table, warnings, lines, trg_key, bad_line):
+    with pytest.raises(KeyError) as info:
+        tables.Table(write_table(lines), Rec, trg_key=trg_key)
+    assert info.value.args == ("",)
+    messages = [m for _, m in warnings]
+    assert messages[0].startswith("line_tracks: ")
+    assert messages[1] == "line: " + bad_line
+    assert messages[2] is info.value
+
+
+@pytest.mark.parametrize(
+    "key_type, src, expected",
+    [
+        ("src_hiero", 'x1:VP ( "the" )', [0]),
+        ("src_hiero", '"the"', [2]),
+        ("src_symbols", 'x5:NP ( "the" )', [0]),
+        ("src_symbols", 'x0:VP ( "the" )', []),
+    ],
+)
+def test_find_src_symbol_key_types(write_table, key_type, src, expected):
+    t = tables.TravatarTable(write_table(TRAVATAR_LINES), key_type=key_type)
+    assert t.format_src_key(TRAVATAR_LINES[0].split("|||")[0].strip()) in t.field_dict
+    got = sorted(r.to_str() for r in t.find_src(src))
+    assert got == sorted(records.TravatarRecord(TRAVATAR_LINES[i]).to_str() for i in expected)
