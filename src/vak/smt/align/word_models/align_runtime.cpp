@@ -228,7 +228,7 @@ namespace {
 // and small pages keep the untouched rest of it from being backed by memory;
 // and finding gigabytes of contiguous huge pages can stall the first writes
 // of any table far longer than small-page faults take.
-py::array new_table(const char* maker, const std::vector<std::int64_t>& shape, bool populate) {
+py::array new_table(const char* maker, const std::vector<std::int64_t>& shape) {
     py::tuple dims(shape.size());
     for (std::size_t k = 0; k < shape.size(); ++k) dims[k] = py::int_(shape[k]);
     py::array array = py::module_::import("numpy").attr(maker)(dims);
@@ -237,26 +237,15 @@ py::array new_table(const char* maker, const std::vector<std::int64_t>& shape, b
     const auto begin = reinterpret_cast<std::uintptr_t>(array.data());
     const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
     const std::uintptr_t last = (begin + bytes) & ~(page - 1);
-    if (last > first) {
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
-        // A table about to be written whole is faulted in by the kernel in
-        // one call rather than a page at a time (advice only: older kernels
-        // refuse it and the pages come in as they are written).
-#ifdef MADV_POPULATE_WRITE
-        if (populate) {
-            py::gil_scoped_release no_gil;
-            madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-        }
-#endif
-    }
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
     return array;
 }
 
 }  // namespace
 
-py::array zeros_table(const std::vector<std::int64_t>& shape) { return new_table("zeros", shape, false); }
+py::array zeros_table(const std::vector<std::int64_t>& shape) { return new_table("zeros", shape); }
 
-py::array empty_table(const std::vector<std::int64_t>& shape) { return new_table("empty", shape, true); }
+py::array empty_table(const std::vector<std::int64_t>& shape) { return new_table("empty", shape); }
 
 bool same_shape(const py::array& array, const std::vector<std::int64_t>& shape) {
     if (array.ndim() != static_cast<py::ssize_t>(shape.size())) return false;
