@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "vak/smt/align/word_models/number_text.h"
+#include "vak/smt/align/word_models/parallel.h"
 
 namespace vak::align {
 
@@ -94,23 +95,25 @@ std::vector<std::uint8_t> nonuniform_rows(const Table4& align) {
     if (n == 0 && !flags.empty()) {
         throw std::invalid_argument("zero-size array to reduction operation maximum which has no identity");
     }
-    std::size_t r = 0;
-    for (std::int64_t a = 0; a < align.dim[0]; ++a) {
-        for (std::int64_t b = 0; b < align.dim[1]; ++b) {
+    // Slices [a][b] in parallel; each flags its own dim[2] rows.
+    parallel_parts(align.dim[0] * align.dim[1], 16, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t slice = first; slice < last; ++slice) {
+            const std::int64_t a = slice / align.dim[1], b = slice % align.dim[1];
+            auto r = static_cast<std::size_t>(slice * align.dim[2]);
             for (std::int64_t c = 0; c < align.dim[2]; ++c, ++r) {
                 const double* row = align.data + a * align.stride[0] + b * align.stride[1] + c * align.stride[2];
-                const double first = row[0];
+                const double first_value = row[0];
                 // "Not equal" also holds for NaN on either side.
-                bool differs = first != first;
+                bool differs = first_value != first_value;
                 if (align.stride[3] == 1) {
-                    for (std::int64_t d = 1; d < n; ++d) differs |= !(row[d] == first);
+                    for (std::int64_t d = 1; d < n; ++d) differs |= !(row[d] == first_value);
                 } else {
-                    for (std::int64_t d = 1; d < n; ++d) differs |= !(row[d * align.stride[3]] == first);
+                    for (std::int64_t d = 1; d < n; ++d) differs |= !(row[d * align.stride[3]] == first_value);
                 }
                 flags[r] = differs ? 1 : 0;
             }
         }
-    }
+    });
     return flags;
 }
 
