@@ -10,6 +10,7 @@
 #include <pybind11/detail/exception_translation.h>
 
 #include "shared/argcheck.h"
+#include "vak/smt/align/word_models/parallel.h"
 
 namespace vak::align {
 
@@ -223,12 +224,67 @@ Table4 table4(py::handle object, bool writable) {
 
 namespace {
 
-// NumPy asks for transparent huge pages on large arrays. The tables here are
-// gigabytes: a count table is written only at the cells a corpus reaches,
-// and small pages keep the untouched rest of it from being backed by memory;
-// and finding gigabytes of contiguous huge pages can stall the first writes
-// of any table far longer than small-page faults take.
+// Large tables live in memory mapped here rather than by NumPy, for two
+// reasons. NumPy asks for transparent huge pages on large arrays; the tables
+// here are gigabytes: a count table is written only at the cells a corpus
+// reaches, and small pages keep the untouched rest of it from being backed
+// by memory; and finding gigabytes of contiguous huge pages can stall the
+// first writes of any table far longer than small-page faults take. And a
+// table of gigabytes is given back to the system by several threads at once
+// when the array goes away, instead of page by page on one.
+constexpr std::size_t kMappedTableBytes = std::size_t{64} << 20;
+constexpr std::int64_t kReleaseBytesPerPart = std::int64_t{64} << 20;
+
+struct TableMapping {
+    void* data;
+    std::size_t bytes;
+};
+
+void release_table_mapping(void* pointer) {
+    auto* mapping = static_cast<TableMapping*>(pointer);
+    char* const base = static_cast<char*>(mapping->data);
+    const auto bytes = static_cast<std::int64_t>(mapping->bytes);
+    try {
+        parallel_parts(bytes, kReleaseBytesPerPart, [&](std::int64_t first, std::int64_t last) {
+            madvise(base + first, static_cast<std::size_t>(last - first), MADV_DONTNEED);
+        });
+    } catch (...) {
+        // No thread to be had: munmap alone gives everything back.
+    }
+    munmap(mapping->data, mapping->bytes);
+    delete mapping;
+}
+
+// A C-ordered float64 array of `shape` whose cells read as zeros, on small
+// pages; null when the table is small, or the mapping fails (NumPy then
+// makes the table, or reports why it cannot).
+py::object mapped_table(const std::vector<std::int64_t>& shape) {
+    std::size_t count = 1;
+    for (std::int64_t dim : shape) {
+        if (dim < 0) return py::object();
+        if (dim != 0 && count > std::numeric_limits<std::size_t>::max() / sizeof(double) / static_cast<std::size_t>(dim)) {
+            return py::object();
+        }
+        count *= static_cast<std::size_t>(dim);
+    }
+    const std::size_t bytes = count * sizeof(double);
+    if (bytes < kMappedTableBytes) return py::object();
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return py::object();
+    madvise(memory, bytes, MADV_NOHUGEPAGE);
+    py::capsule owner(new TableMapping{memory, bytes}, &release_table_mapping);
+    std::vector<py::ssize_t> dims(shape.begin(), shape.end());
+    std::vector<py::ssize_t> strides(shape.size());
+    py::ssize_t stride = sizeof(double);
+    for (std::size_t k = shape.size(); k-- > 0;) {
+        strides[k] = stride;
+        stride *= static_cast<py::ssize_t>(shape[k]);
+    }
+    return py::array(py::dtype::of<double>(), dims, strides, memory, owner);
+}
+
 py::array new_table(const char* maker, const std::vector<std::int64_t>& shape) {
+    if (py::object mapped = mapped_table(shape)) return py::reinterpret_steal<py::array>(mapped.release());
     py::tuple dims(shape.size());
     for (std::size_t k = 0; k < shape.size(); ++k) dims[k] = py::int_(shape[k]);
     py::array array = py::module_::import("numpy").attr(maker)(dims);
