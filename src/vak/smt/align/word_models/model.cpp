@@ -107,6 +107,17 @@ std::uint8_t* Model::clean_rows_for(const py::object& table, const Table2& view,
     return clean_rows_.data();
 }
 
+const std::uint8_t* Model::known_clean_rows(const py::object& table, const Table2& view,
+                                            std::shared_ptr<const CellPlan>& plan) const {
+    if (!refers_to(clean_table_, table) || clean_data_ != view.data || !clean_plan_ ||
+        clean_rows_.size() != static_cast<std::size_t>(view.rows) || clean_plan_->rows != view.rows ||
+        clean_plan_->cols != view.cols) {
+        return nullptr;
+    }
+    plan = clean_plan_;
+    return clean_rows_.data();
+}
+
 void Model::forget_clean_rows() {
     clean_table_ = py::object();
     clean_data_ = nullptr;

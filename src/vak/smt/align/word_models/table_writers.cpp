@@ -37,6 +37,11 @@ void write_trans_table(Model& model, py::handle out_path, py::handle threshold, 
         if (layout == TableLayout::trainer && !counts.is_none()) count_table = table2(counts, false);
         const vocab::StringEnumerator& src_words = vocab.src_words();
         const vocab::StringEnumerator& trg_words = vocab.trg_words();
+        // Rows that the maximisation over the corpus's cells left at 0
+        // outside those cells are read only at them when 0 does not pass.
+        std::shared_ptr<const CellPlan> plan;
+        const std::uint8_t* clean = model.known_clean_rows(trans_ref, trans, plan);
+        if (cutoff.passes(0.0f)) clean = nullptr;
         // Rows are formatted in parallel and written in order, a batch at a
         // time, with a signal check between batches.
         const std::int64_t batch = batch_items(kRowsPerPart);
@@ -47,8 +52,15 @@ void write_trans_table(Model& model, py::handle out_path, py::handle threshold, 
                 format_in_order(s, end, kRowsPerPart, [&](std::int64_t first, std::int64_t last, std::string& text) {
                     std::vector<std::pair<double, std::int32_t>> scratch;
                     for (std::int64_t row = first; row < last; ++row) {
-                        append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words, trg_words,
-                                         scratch);
+                        if (clean != nullptr && row < plan->rows && clean[row]) {
+                            const std::int64_t k0 = plan->row_ptr[static_cast<std::size_t>(row)];
+                            const std::int64_t k1 = plan->row_ptr[static_cast<std::size_t>(row) + 1];
+                            append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words,
+                                             trg_words, scratch, plan->cell_col.data() + k0, k1 - k0);
+                        } else {
+                            append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words,
+                                             trg_words, scratch);
+                        }
                     }
                 }, out.buffer());
             }
