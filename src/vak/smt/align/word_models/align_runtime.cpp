@@ -85,11 +85,36 @@ std::int32_t convert_id(PyObject* item, std::int64_t bound, int axis) {
     return static_cast<std::int32_t>(value);
 }
 
+// The value of an exact int of one machine digit (every word id is one),
+// read without a call; false for any other object.
+inline bool small_int(PyObject* item, long long& value) {
+    if (!PyLong_CheckExact(item)) return false;
+#if PY_VERSION_HEX >= 0x030C0000
+    auto* number = reinterpret_cast<PyLongObject*>(item);
+    if (!PyUnstable_Long_IsCompact(number)) return false;
+    value = static_cast<long long>(PyUnstable_Long_CompactValue(number));
+    return true;
+#else
+    const Py_ssize_t size = Py_SIZE(item);
+    if (size < -1 || size > 1) return false;
+    value = size == 0 ? 0 : static_cast<long long>(reinterpret_cast<PyLongObject*>(item)->ob_digit[0]) * size;
+    return true;
+#endif
+}
+
 void append_side(std::vector<std::int32_t>& ids, PyObject* list, std::int64_t bound, int axis, bool check) {
     const Py_ssize_t n = PyList_GET_SIZE(list);
     for (Py_ssize_t k = 0; k < n; ++k) {
         PyObject* item = PyList_GET_ITEM(list, k);
         if (check) {
+            long long value = 0;
+            if (bound >= 0 && small_int(item, value)) {
+                const long long id = value < 0 ? value + bound : value;
+                if (id >= 0 && id < bound) {
+                    ids.push_back(static_cast<std::int32_t>(id));
+                    continue;
+                }
+            }
             ids.push_back(convert_id(item, bound, axis));
         } else {
             // A pair with an empty side never indexes a table: its ids only
