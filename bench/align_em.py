@@ -180,8 +180,8 @@ PHASES = [
     ("write the alignment table", "storing alignment probabilities"),
     ("entropies of every pair, written", "calculating and storing alignment scores"),
     ("decode and write the alignments", "decoding and storing alignment"),
-    ("release the tables", "----"),
 ]
+RELEASE = "release the tables (from the last log line on)"
 
 
 def phases_child(src, trg):
@@ -216,9 +216,11 @@ def train_phases(src, trg):
                             env=child_env(), capture_output=True, text=True, check=True)
     marks = json.loads(result.stdout.strip().splitlines()[-1])
     costs = {name: 0.0 for name, _ in PHASES}
-    costs["other (start, set-up lines, log)"] = marks[0][0]
+    costs[RELEASE] = 0.0
+    other = "other (start, set-up lines, log)"
+    costs[other] = marks[0][0]
     current = None
-    for (time_at, message), (next_at, _) in zip(marks, marks[1:]):
+    for index, ((time_at, message), (next_at, _)) in enumerate(zip(marks, marks[1:])):
         for name, start_text in PHASES:
             if message.startswith(start_text):
                 current = name
@@ -226,12 +228,9 @@ def train_phases(src, trg):
         else:
             if message.startswith(("entropy", "initial entropy", "--", "step:", "start training")):
                 current = None
-        if message == "----" and time_at < marks[-1][0] - 0.5 * (marks[-1][0] - marks[0][0]):
-            current = None  # the "----" lines before training
-        if current is None:
-            costs["other (start, set-up lines, log)"] += next_at - time_at
-        else:
-            costs[current] += next_at - time_at
+        if index == len(marks) - 2:
+            current = RELEASE
+        costs[other if current is None else current] += next_at - time_at
     total = marks[-1][0]
     print(f"phases of one train run in a fresh process (from its log lines; {total:.2f} s until the train "
           "function returned):")

@@ -263,11 +263,10 @@ void Model::decode_and_save_align(py::handle out_path, py::handle sent_pairs, bo
         // After training, the corpus's plan is at hand: the translation
         // probabilities of its cells are read once instead of per link.
         std::shared_ptr<const CellPlan> plan;
-        std::vector<double> cell_trans, align_blocks;
         if (!converted.error) plan = kept_plan(corpus, trans.rows, trans.cols);
+        ScratchBuffer cell_trans(plan ? plan->cells() : 0);
+        ScratchBuffer align_blocks(plan ? static_cast<std::size_t>(plan->block_cells) : 0);
         if (plan) {
-            cell_trans.resize(plan->cells());
-            align_blocks.resize(static_cast<std::size_t>(plan->block_cells));
             py::gil_scoped_release no_gil;
             gather_cells(*plan, trans, cell_trans.data());
             gather_align_blocks(*plan, align, align_blocks.data());
