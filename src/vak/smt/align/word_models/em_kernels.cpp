@@ -172,17 +172,14 @@ void fill_align_uniform(const Table4& table, Checkpoint* checkpoint) {
         checkpoint);
 }
 
-void gather_cells(const CellPlan& plan, const Table2& table, double* values, std::size_t stride,
-                  bool zero_between) {
+void gather_cells(const CellPlan& plan, const Table2& table, double* values, std::size_t stride) {
     parallel_parts(plan.rows, kRowsPerPart, [&](std::int64_t first, std::int64_t last) {
         for (std::int64_t s = first; s < last; ++s) {
             const double* row = table.data + s * table.s0;
             const std::int64_t end = plan.row_ptr[s + 1];
             for (std::int64_t k = plan.row_ptr[s]; k < end; ++k) {
                 if (k + kRowAhead < end) __builtin_prefetch(row + std::int64_t{plan.cell_col[k + kRowAhead]} * table.s1);
-                double* value = values + static_cast<std::size_t>(k) * stride;
-                value[0] = row[std::int64_t{plan.cell_col[k]} * table.s1];
-                if (zero_between) value[1] = 0.0;
+                values[static_cast<std::size_t>(k) * stride] = row[std::int64_t{plan.cell_col[k]} * table.s1];
             }
         }
     });

@@ -56,10 +56,9 @@ void fill_rows(const Table2& table, double value, Checkpoint* checkpoint);
 void fill_align_uniform(const Table4& table, Checkpoint* checkpoint);
 
 // Per-cell values (in the numbering of plan.link_cell) <-> the dense table;
-// `stride` doubles separate consecutive cells in `values`; with
-// `zero_between` the double after each gathered value is set to 0.
-void gather_cells(const CellPlan& plan, const Table2& table, double* values, std::size_t stride = 1,
-                  bool zero_between = false);
+// `stride` doubles separate consecutive cells in `values`. The threads
+// that gather or scatter a row also fault in the fresh pages it lies on.
+void gather_cells(const CellPlan& plan, const Table2& table, double* values, std::size_t stride = 1);
 void scatter_cells(const CellPlan& plan, const double* values, const Table2& table, std::size_t stride = 1);
 void zero_cells(const CellPlan& plan, const Table2& table);
 
