@@ -150,19 +150,23 @@ def train_once(src, trg, table_bytes, run):
         code = ("import sys, vak.smt.align.word_models as wm\n"
                 f"sys.argv = ['train'] + {argv!r}\n"
                 "wm.main_train()\n")
-        before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
         start = time.perf_counter()
-        result = subprocess.run([sys.executable, "-c", code], env=child_env(), capture_output=True, text=True)
-        seconds = time.perf_counter() - start
-        peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-        if result.returncode != 0:
-            print(result.stderr[-3000:])
-            raise SystemExit("the train command failed")
+        with tempfile.TemporaryFile() as errors:
+            process = subprocess.Popen([sys.executable, "-c", code], env=child_env(), stdout=subprocess.DEVNULL,
+                                       stderr=errors)
+            # The child's own peak, not the largest of all children so far.
+            _, status, usage = os.wait4(process.pid, 0)
+            seconds = time.perf_counter() - start
+            process.returncode = os.waitstatus_to_exitcode(status)
+            if process.returncode != 0:
+                errors.seek(0)
+                print(errors.read().decode("utf-8", "replace")[-3000:])
+                raise SystemExit("the train command failed")
+        peak = usage.ru_maxrss
         sizes = {name: os.path.getsize(os.path.join(out, name)) for name in sorted(os.listdir(out))}
     print(f"run {run}: wall time {seconds:.2f} s (target: about 6 s or less)")
-    if peak > before:
-        print(f"        peak memory: {peak * 1024 / 1e9:.2f} GB = {peak * 1024 / table_bytes:.2f} x one dense "
-              "translation table (target: at most 1.76 x)")
+    print(f"        peak memory: {peak * 1024 / 1e9:.2f} GB = {peak * 1024 / table_bytes:.2f} x one dense "
+          "translation table (target: at most 1.76 x)")
     if run == 1:
         print("        outputs: " + ", ".join(f"{name} {size:,d} bytes" for name, size in sizes.items()))
     return seconds
