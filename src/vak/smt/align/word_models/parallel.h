@@ -9,6 +9,8 @@
 // line): the other threads never touch Python. When the checkpoint or a
 // part throws, the remaining parts are not started, the threads finish the
 // part they are in, and the first failure is rethrown on the calling thread.
+// A process that may run on one processor runs every part on the calling
+// thread, in order.
 //
 // Plain C++: no Python headers.
 #pragma once
