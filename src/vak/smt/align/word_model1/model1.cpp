@@ -36,16 +36,9 @@ void Model1Trainer::init_trans_dist() {
     py::array table = empty_table({len_src, len_trg});
     const Table2 view = table2(table, true);
     if (len_trg > 0) {
-        const double uniform = 1.0 / static_cast<double>(len_trg);
-        for (std::int64_t s = 0; s < view.rows;) {
-            const std::int64_t end = std::min<std::int64_t>(view.rows, s + 1024);
-            {
-                py::gil_scoped_release no_gil;
-                for (; s < end; ++s) fill_streaming(&view.at(s, 0), view.cols, view.s1, uniform);
-                finish_streaming_fills();
-            }
-            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-        }
+        InterruptibleCheckpoint checkpoint;
+        py::gil_scoped_release no_gil;
+        fill_rows(view, 1.0 / static_cast<double>(len_trg), &checkpoint);
     }
     const long long bytes = static_cast<long long>(len_src) * len_trg * 8;
     log_info(kHere, py::str("word translation distribution matrix size: {} [src words] x {} [trg words] x {} "

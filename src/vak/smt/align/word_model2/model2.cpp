@@ -45,23 +45,10 @@ void Model2Trainer::init_align_dist() {
     const Table4 view = table4(table, true);
     ProgressSteps progress(kHere, py::module_::import("builtins").attr("range")((len_src - 1) * len_trg),
                            "initializing");
-    for (std::int64_t index_src = 0; index_src < len_src - 1; ++index_src) {
-        {
-            // Every cell of the slice of l = index_src + 1 source words holds
-            // 1 / (l + 1), for every target position, whatever the slice's
-            // target length.
-            py::gil_scoped_release no_gil;
-            const double uniform = 1.0 / static_cast<double>(index_src + 2);
-            for (std::int64_t index_trg = 0; index_trg < len_trg; ++index_trg) {
-                double* slice = view.data + index_src * view.stride[0] + index_trg * view.stride[1];
-                for (std::int64_t j = 0; j < len_trg; ++j) {
-                    fill_streaming(slice + j * view.stride[2], len_src, view.stride[3], uniform);
-                }
-            }
-            finish_streaming_fills();
-        }
-        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-        progress.advance(static_cast<std::size_t>((index_src + 1) * len_trg));
+    {
+        InterruptibleCheckpoint checkpoint(&progress);
+        py::gil_scoped_release no_gil;
+        fill_align_uniform(view, &checkpoint);
     }
     progress.finish();
     const long long bytes = static_cast<long long>((len_src - 1) * len_trg * len_trg * len_src * 8);

@@ -10,6 +10,7 @@
 #include <pybind11/detail/exception_translation.h>
 
 #include "shared/argcheck.h"
+#include "vak/smt/align/word_models/parallel.h"
 
 namespace vak::align {
 
@@ -84,11 +85,36 @@ std::int32_t convert_id(PyObject* item, std::int64_t bound, int axis) {
     return static_cast<std::int32_t>(value);
 }
 
+// The value of an exact int of one machine digit (every word id is one),
+// read without a call; false for any other object.
+inline bool small_int(PyObject* item, long long& value) {
+    if (!PyLong_CheckExact(item)) return false;
+#if PY_VERSION_HEX >= 0x030C0000
+    auto* number = reinterpret_cast<PyLongObject*>(item);
+    if (!PyUnstable_Long_IsCompact(number)) return false;
+    value = static_cast<long long>(PyUnstable_Long_CompactValue(number));
+    return true;
+#else
+    const Py_ssize_t size = Py_SIZE(item);
+    if (size < -1 || size > 1) return false;
+    value = size == 0 ? 0 : static_cast<long long>(reinterpret_cast<PyLongObject*>(item)->ob_digit[0]) * size;
+    return true;
+#endif
+}
+
 void append_side(std::vector<std::int32_t>& ids, PyObject* list, std::int64_t bound, int axis, bool check) {
     const Py_ssize_t n = PyList_GET_SIZE(list);
     for (Py_ssize_t k = 0; k < n; ++k) {
         PyObject* item = PyList_GET_ITEM(list, k);
         if (check) {
+            long long value = 0;
+            if (bound >= 0 && small_int(item, value)) {
+                const long long id = value < 0 ? value + bound : value;
+                if (id >= 0 && id < bound) {
+                    ids.push_back(static_cast<std::int32_t>(id));
+                    continue;
+                }
+            }
             ids.push_back(convert_id(item, bound, axis));
         } else {
             // A pair with an empty side never indexes a table: its ids only
@@ -223,12 +249,67 @@ Table4 table4(py::handle object, bool writable) {
 
 namespace {
 
-// NumPy asks for transparent huge pages on large arrays. The tables here are
-// gigabytes: a count table is written only at the cells a corpus reaches,
-// and small pages keep the untouched rest of it from being backed by memory;
-// and finding gigabytes of contiguous huge pages can stall the first writes
-// of any table far longer than small-page faults take.
-py::array new_table(const char* maker, const std::vector<std::int64_t>& shape, bool populate) {
+// Large tables live in memory mapped here rather than by NumPy, for two
+// reasons. NumPy asks for transparent huge pages on large arrays; the tables
+// here are gigabytes: a count table is written only at the cells a corpus
+// reaches, and small pages keep the untouched rest of it from being backed
+// by memory; and finding gigabytes of contiguous huge pages can stall the
+// first writes of any table far longer than small-page faults take. And a
+// table of gigabytes is given back to the system by several threads at once
+// when the array goes away, instead of page by page on one.
+constexpr std::size_t kMappedTableBytes = std::size_t{64} << 20;
+constexpr std::int64_t kReleaseBytesPerPart = std::int64_t{64} << 20;
+
+struct TableMapping {
+    void* data;
+    std::size_t bytes;
+};
+
+void release_table_mapping(void* pointer) {
+    auto* mapping = static_cast<TableMapping*>(pointer);
+    char* const base = static_cast<char*>(mapping->data);
+    const auto bytes = static_cast<std::int64_t>(mapping->bytes);
+    try {
+        parallel_parts(bytes, kReleaseBytesPerPart, [&](std::int64_t first, std::int64_t last) {
+            madvise(base + first, static_cast<std::size_t>(last - first), MADV_DONTNEED);
+        });
+    } catch (...) {
+        // No thread to be had: munmap alone gives everything back.
+    }
+    munmap(mapping->data, mapping->bytes);
+    delete mapping;
+}
+
+// A C-ordered float64 array of `shape` whose cells read as zeros, on small
+// pages; null when the table is small, or the mapping fails (NumPy then
+// makes the table, or reports why it cannot).
+py::object mapped_table(const std::vector<std::int64_t>& shape) {
+    std::size_t count = 1;
+    for (std::int64_t dim : shape) {
+        if (dim < 0) return py::object();
+        if (dim != 0 && count > std::numeric_limits<std::size_t>::max() / sizeof(double) / static_cast<std::size_t>(dim)) {
+            return py::object();
+        }
+        count *= static_cast<std::size_t>(dim);
+    }
+    const std::size_t bytes = count * sizeof(double);
+    if (bytes < kMappedTableBytes) return py::object();
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return py::object();
+    madvise(memory, bytes, MADV_NOHUGEPAGE);
+    py::capsule owner(new TableMapping{memory, bytes}, &release_table_mapping);
+    std::vector<py::ssize_t> dims(shape.begin(), shape.end());
+    std::vector<py::ssize_t> strides(shape.size());
+    py::ssize_t stride = sizeof(double);
+    for (std::size_t k = shape.size(); k-- > 0;) {
+        strides[k] = stride;
+        stride *= static_cast<py::ssize_t>(shape[k]);
+    }
+    return py::array(py::dtype::of<double>(), dims, strides, memory, owner);
+}
+
+py::array new_table(const char* maker, const std::vector<std::int64_t>& shape) {
+    if (py::object mapped = mapped_table(shape)) return py::reinterpret_steal<py::array>(mapped.release());
     py::tuple dims(shape.size());
     for (std::size_t k = 0; k < shape.size(); ++k) dims[k] = py::int_(shape[k]);
     py::array array = py::module_::import("numpy").attr(maker)(dims);
@@ -237,26 +318,15 @@ py::array new_table(const char* maker, const std::vector<std::int64_t>& shape, b
     const auto begin = reinterpret_cast<std::uintptr_t>(array.data());
     const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
     const std::uintptr_t last = (begin + bytes) & ~(page - 1);
-    if (last > first) {
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
-        // A table about to be written whole is faulted in by the kernel in
-        // one call rather than a page at a time (advice only: older kernels
-        // refuse it and the pages come in as they are written).
-#ifdef MADV_POPULATE_WRITE
-        if (populate) {
-            py::gil_scoped_release no_gil;
-            madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-        }
-#endif
-    }
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_NOHUGEPAGE);
     return array;
 }
 
 }  // namespace
 
-py::array zeros_table(const std::vector<std::int64_t>& shape) { return new_table("zeros", shape, false); }
+py::array zeros_table(const std::vector<std::int64_t>& shape) { return new_table("zeros", shape); }
 
-py::array empty_table(const std::vector<std::int64_t>& shape) { return new_table("empty", shape, true); }
+py::array empty_table(const std::vector<std::int64_t>& shape) { return new_table("empty", shape); }
 
 bool same_shape(const py::array& array, const std::vector<std::int64_t>& shape) {
     if (array.ndim() != static_cast<py::ssize_t>(shape.size())) return false;

@@ -66,7 +66,8 @@ VAK_ALIGN_API Table2 table2(py::handle array, bool writable);
 VAK_ALIGN_API Table4 table4(py::handle array, bool writable);
 // New float64 arrays on small pages: a table of zeros is backed by memory
 // only where it is written (count tables touch only the cells a corpus
-// reaches); an empty table is for filling whole.
+// reaches); an empty table is for filling whole (fill_rows,
+// fill_align_uniform: the threads that fill it fault its pages in).
 VAK_ALIGN_API py::array zeros_table(const std::vector<std::int64_t>& shape);
 VAK_ALIGN_API py::array empty_table(const std::vector<std::int64_t>& shape);
 VAK_ALIGN_API bool same_shape(const py::array& array, const std::vector<std::int64_t>& shape);

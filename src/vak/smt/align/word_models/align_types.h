@@ -111,6 +111,10 @@ public:
     std::uint8_t* clean_rows_for(const py::object& table, const Table2& view,
                                  const std::shared_ptr<const CellPlan>& plan);
     void forget_clean_rows();
+    // The rows of `table` known to hold 0 outside the cells of `plan` (set
+    // to that plan), or null when nothing is known of this table.
+    const std::uint8_t* known_clean_rows(const py::object& table, const Table2& view,
+                                         std::shared_ptr<const CellPlan>& plan) const;
 
 private:
     std::shared_ptr<const CellPlan> plan_;

@@ -59,6 +59,27 @@ public:
 
 inline constexpr std::int64_t kLinksPerCheckpoint = std::int64_t{1} << 19;
 
+// An allocator whose resize leaves new elements uninitialised: the large
+// arrays of a plan are written whole, in parallel, right after.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 struct CellPlan {
     std::int64_t rows = 0;  // translation table shape the plan was built for
     std::int64_t cols = 0;
@@ -69,7 +90,7 @@ struct CellPlan {
     // an empty side have none. Cells are numbered in (source id, target id)
     // order, so the cells of one source word lie together.
     std::vector<std::int64_t> link_off;
-    std::vector<std::uint32_t> link_cell;
+    std::vector<std::uint32_t, UninitializedAllocator<std::uint32_t>> link_cell;
 
     // Row s owns the cells [row_ptr[s], row_ptr[s+1]), whose target ids are
     // cell_col.

@@ -4,9 +4,13 @@
 #include <cstring>
 
 #include <emmintrin.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <limits>
 
 #include "vak/smt/align/word_models/number_text.h"
+#include "vak/smt/align/word_models/parallel.h"
 
 namespace vak::align {
 
@@ -77,6 +81,12 @@ void normalize_line(const double* counts, std::int64_t cstride, double* target, 
 constexpr std::int64_t kPrefetchAhead = 48;
 // The same for the cells of one row of a dense table, walked in column order.
 constexpr std::int64_t kRowAhead = 16;
+// Rows of a table per part of a parallel loop over rows, and length pairs
+// per part of one over alignment slices.
+constexpr std::int64_t kRowsPerPart = 16;
+constexpr std::int64_t kLengthPairsPerPart = 8;
+// Pairs per part of a parallel loop over the corpus.
+constexpr std::int64_t kPairsPerPart = 256;
 
 // Links of the plan from `first` on (to keep prefetches inside link_cell).
 inline std::int64_t links_from(const CellPlan& plan, std::int64_t first) {
@@ -99,35 +109,104 @@ void fill_streaming(double* p, std::int64_t n, std::int64_t stride, double value
 
 void finish_streaming_fills() { _mm_sfence(); }
 
+namespace {
+
+// Faults in the whole pages of [begin, end) for writing in one call: the
+// thread that fills a range also has the kernel clear its pages (advice
+// only: where the kernel refuses it, the pages come in as they are written).
+void populate_for_writing(void* begin, void* end) {
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
+
+}  // namespace
+
+void fill_rows(const Table2& table, double value, Checkpoint* checkpoint) {
+    if (table.cols == 0) return;
+    const bool contiguous = table.s1 == 1 && table.s0 == table.cols;
+    // Parts of about 8 MB.
+    const std::int64_t grain = std::max<std::int64_t>(1, (std::int64_t{1} << 20) / table.cols);
+    parallel_parts(
+        table.rows, grain,
+        [&](std::int64_t first, std::int64_t last) {
+            if (contiguous) populate_for_writing(&table.at(first, 0), &table.at(first, 0) + (last - first) * table.cols);
+            for (std::int64_t s = first; s < last; ++s) fill_streaming(&table.at(s, 0), table.cols, table.s1, value);
+            finish_streaming_fills();
+        },
+        checkpoint);
+}
+
+void fill_align_uniform(const Table4& table, Checkpoint* checkpoint) {
+    const std::int64_t slices = table.dim[0] * table.dim[1];
+    if (table.dim[2] == 0 || table.dim[3] == 0) return;
+    const bool contiguous = table.stride[3] == 1 && table.stride[2] == table.dim[3] &&
+                            table.stride[1] == table.dim[2] * table.dim[3] &&
+                            table.stride[0] == table.dim[1] * table.stride[1];
+    const std::int64_t grain = std::max<std::int64_t>(1, (std::int64_t{1} << 20) / (table.dim[2] * table.dim[3]));
+    parallel_parts(
+        slices, grain,
+        [&](std::int64_t first, std::int64_t last) {
+            if (contiguous) {
+                populate_for_writing(table.data + first * table.stride[1], table.data + last * table.stride[1]);
+            }
+            for (std::int64_t n = first; n < last; ++n) {
+                const std::int64_t a = n / table.dim[1], b = n % table.dim[1];
+                // Every cell of the slices of l = a + 1 source words holds
+                // 1 / (l + 1), for every target position, whatever the
+                // slice's target length.
+                const double uniform = 1.0 / static_cast<double>(a + 2);
+                double* slice = table.data + a * table.stride[0] + b * table.stride[1];
+                for (std::int64_t j = 0; j < table.dim[2]; ++j) {
+                    fill_streaming(slice + j * table.stride[2], table.dim[3], table.stride[3], uniform);
+                }
+            }
+            finish_streaming_fills();
+        },
+        checkpoint);
+}
+
 void gather_cells(const CellPlan& plan, const Table2& table, double* values, std::size_t stride) {
-    for (std::int64_t s = 0; s < plan.rows; ++s) {
-        const double* row = table.data + s * table.s0;
-        const std::int64_t end = plan.row_ptr[s + 1];
-        for (std::int64_t k = plan.row_ptr[s]; k < end; ++k) {
-            if (k + kRowAhead < end) __builtin_prefetch(row + std::int64_t{plan.cell_col[k + kRowAhead]} * table.s1);
-            values[static_cast<std::size_t>(k) * stride] = row[std::int64_t{plan.cell_col[k]} * table.s1];
+    parallel_parts(plan.rows, kRowsPerPart, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t s = first; s < last; ++s) {
+            const double* row = table.data + s * table.s0;
+            const std::int64_t end = plan.row_ptr[s + 1];
+            for (std::int64_t k = plan.row_ptr[s]; k < end; ++k) {
+                if (k + kRowAhead < end) __builtin_prefetch(row + std::int64_t{plan.cell_col[k + kRowAhead]} * table.s1);
+                values[static_cast<std::size_t>(k) * stride] = row[std::int64_t{plan.cell_col[k]} * table.s1];
+            }
         }
-    }
+    });
 }
 
 void scatter_cells(const CellPlan& plan, const double* values, const Table2& table, std::size_t stride) {
-    for (std::int64_t s = 0; s < plan.rows; ++s) {
-        double* row = table.data + s * table.s0;
-        const std::int64_t end = plan.row_ptr[s + 1];
-        for (std::int64_t k = plan.row_ptr[s]; k < end; ++k) {
-            if (k + kRowAhead < end) __builtin_prefetch(row + std::int64_t{plan.cell_col[k + kRowAhead]} * table.s1, 1);
-            row[std::int64_t{plan.cell_col[k]} * table.s1] = values[static_cast<std::size_t>(k) * stride];
+    parallel_parts(plan.rows, kRowsPerPart, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t s = first; s < last; ++s) {
+            double* row = table.data + s * table.s0;
+            const std::int64_t end = plan.row_ptr[s + 1];
+            for (std::int64_t k = plan.row_ptr[s]; k < end; ++k) {
+                if (k + kRowAhead < end) __builtin_prefetch(row + std::int64_t{plan.cell_col[k + kRowAhead]} * table.s1, 1);
+                row[std::int64_t{plan.cell_col[k]} * table.s1] = values[static_cast<std::size_t>(k) * stride];
+            }
         }
-    }
+    });
 }
 
 void zero_cells(const CellPlan& plan, const Table2& table) {
-    for (std::int64_t s = 0; s < plan.rows; ++s) {
-        double* row = table.data + s * table.s0;
-        for (std::int64_t k = plan.row_ptr[s]; k < plan.row_ptr[s + 1]; ++k) {
-            row[std::int64_t{plan.cell_col[k]} * table.s1] = 0.0;
+    parallel_parts(plan.rows, kRowsPerPart, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t s = first; s < last; ++s) {
+            double* row = table.data + s * table.s0;
+            for (std::int64_t k = plan.row_ptr[s]; k < plan.row_ptr[s + 1]; ++k) {
+                row[std::int64_t{plan.cell_col[k]} * table.s1] = 0.0;
+            }
         }
-    }
+    });
 }
 
 void model1_expect(const CellPlan& plan, double* cells, Checkpoint& checkpoint) {
@@ -197,77 +276,89 @@ void model2_expect(const CellPlan& plan, double* cells, const double* align, dou
 }
 
 void gather_align_blocks(const CellPlan& plan, const Table4& table, double* blocks) {
-    for (std::size_t n = 0; n < plan.length_pairs.size(); ++n) {
-        const auto [l1, m] = plan.length_pairs[n];
-        const double* slice = table.slice(l1, m);
-        double* block = blocks + plan.length_base[n];
-        for (std::int64_t i = 0; i < l1; ++i) {
-            for (std::int64_t j = 0; j < m; ++j) block[i * m + j] = slice[j * table.stride[2] + i * table.stride[3]];
+    parallel_parts(static_cast<std::int64_t>(plan.length_pairs.size()), kLengthPairsPerPart,
+                   [&](std::int64_t first, std::int64_t last) {
+        for (auto n = static_cast<std::size_t>(first); n < static_cast<std::size_t>(last); ++n) {
+            const auto [l1, m] = plan.length_pairs[n];
+            const double* slice = table.slice(l1, m);
+            double* block = blocks + plan.length_base[n];
+            for (std::int64_t i = 0; i < l1; ++i) {
+                for (std::int64_t j = 0; j < m; ++j) block[i * m + j] = slice[j * table.stride[2] + i * table.stride[3]];
+            }
         }
-    }
+    });
 }
 
 void add_align_blocks(const CellPlan& plan, const double* blocks, const Table4& table) {
-    for (std::size_t n = 0; n < plan.length_pairs.size(); ++n) {
-        const auto [l1, m] = plan.length_pairs[n];
-        double* slice = table.slice(l1, m);
-        const double* block = blocks + plan.length_base[n];
-        for (std::int64_t i = 0; i < l1; ++i) {
-            for (std::int64_t j = 0; j < m; ++j) slice[j * table.stride[2] + i * table.stride[3]] += block[i * m + j];
+    parallel_parts(static_cast<std::int64_t>(plan.length_pairs.size()), kLengthPairsPerPart,
+                   [&](std::int64_t first, std::int64_t last) {
+        for (auto n = static_cast<std::size_t>(first); n < static_cast<std::size_t>(last); ++n) {
+            const auto [l1, m] = plan.length_pairs[n];
+            double* slice = table.slice(l1, m);
+            const double* block = blocks + plan.length_base[n];
+            for (std::int64_t i = 0; i < l1; ++i) {
+                for (std::int64_t j = 0; j < m; ++j) slice[j * table.stride[2] + i * table.stride[3]] += block[i * m + j];
+            }
         }
-    }
+    });
 }
 
 void model1_pair_entropies(const CellPlan& plan, const double* trans, double* out, Checkpoint& checkpoint) {
     const Corpus& corpus = plan.corpus;
-    std::int64_t block_size = 0, max_m = 0;
-    max_block(corpus, block_size, max_m);
-    std::vector<double> denom(static_cast<std::size_t>(max_m));
-    for (std::size_t p = 0; p < corpus.pairs(); ++p) out[p] = kNaN;
-    walk_pairs(plan, checkpoint, [&](std::size_t p) {
-        const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
-        const std::int64_t first = plan.link_off[p];
-        const std::uint32_t* cell = plan.link_cell.data() + first;
-        double* d = denom.data();
-        std::fill(d, d + m, 0.0);
-        const std::int64_t ahead = links_from(plan, first) - kPrefetchAhead;
-        for (std::int64_t i = 0; i < l1; ++i) {
-            for (std::int64_t j = 0; j < m; ++j) {
-                if (i * m + j < ahead) __builtin_prefetch(trans + cell[i * m + j + kPrefetchAhead]);
-                d[j] += trans[cell[i * m + j]];
+    parallel_parts(static_cast<std::int64_t>(corpus.pairs()), kPairsPerPart, [&](std::int64_t first, std::int64_t last) {
+        std::vector<double> denom;
+        for (auto p = static_cast<std::size_t>(first); p < static_cast<std::size_t>(last); ++p) {
+            if (corpus.has_empty_side(p)) {
+                out[p] = kNaN;
+                continue;
             }
+            const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
+            const std::int64_t first_link = plan.link_off[p];
+            const std::uint32_t* cell = plan.link_cell.data() + first_link;
+            denom.assign(static_cast<std::size_t>(m), 0.0);
+            double* d = denom.data();
+            const std::int64_t ahead = links_from(plan, first_link) - kPrefetchAhead;
+            for (std::int64_t i = 0; i < l1; ++i) {
+                for (std::int64_t j = 0; j < m; ++j) {
+                    if (i * m + j < ahead) __builtin_prefetch(trans + cell[i * m + j + kPrefetchAhead]);
+                    d[j] += trans[cell[i * m + j]];
+                }
+            }
+            const double n_src = static_cast<double>(l1);
+            double log_sum = 0.0;
+            for (std::int64_t j = 0; j < m; ++j) log_sum += std::log(d[j] / n_src);
+            out[p] = -log_sum / static_cast<double>(m);
         }
-        const double n_src = static_cast<double>(l1);
-        double log_sum = 0.0;
-        for (std::int64_t j = 0; j < m; ++j) log_sum += std::log(d[j] / n_src);
-        out[p] = -log_sum / static_cast<double>(m);
-    });
+    }, &checkpoint);
 }
 
 void model2_pair_entropies(const CellPlan& plan, const double* trans, const double* align, double* out,
                            Checkpoint& checkpoint) {
     const Corpus& corpus = plan.corpus;
-    std::int64_t block_size = 0, max_m = 0;
-    max_block(corpus, block_size, max_m);
-    std::vector<double> denom(static_cast<std::size_t>(max_m));
-    for (std::size_t p = 0; p < corpus.pairs(); ++p) out[p] = kNaN;
-    walk_pairs(plan, checkpoint, [&](std::size_t p) {
-        const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
-        const std::uint32_t* cell = plan.link_cell.data() + plan.link_off[p];
-        const double* a = align + plan.block_off[p];
-        double* d = denom.data();
-        std::fill(d, d + m, 0.0);
-        const std::int64_t ahead = links_from(plan, plan.link_off[p]) - kPrefetchAhead;
-        for (std::int64_t i = 0; i < l1; ++i) {
-            for (std::int64_t j = 0; j < m; ++j) {
-                if (i * m + j < ahead) __builtin_prefetch(trans + cell[i * m + j + kPrefetchAhead]);
-                d[j] += trans[cell[i * m + j]] * a[i * m + j];
+    parallel_parts(static_cast<std::int64_t>(corpus.pairs()), kPairsPerPart, [&](std::int64_t first, std::int64_t last) {
+        std::vector<double> denom;
+        for (auto p = static_cast<std::size_t>(first); p < static_cast<std::size_t>(last); ++p) {
+            if (corpus.has_empty_side(p)) {
+                out[p] = kNaN;
+                continue;
             }
+            const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
+            const std::uint32_t* cell = plan.link_cell.data() + plan.link_off[p];
+            const double* a = align + plan.block_off[p];
+            denom.assign(static_cast<std::size_t>(m), 0.0);
+            double* d = denom.data();
+            const std::int64_t ahead = links_from(plan, plan.link_off[p]) - kPrefetchAhead;
+            for (std::int64_t i = 0; i < l1; ++i) {
+                for (std::int64_t j = 0; j < m; ++j) {
+                    if (i * m + j < ahead) __builtin_prefetch(trans + cell[i * m + j + kPrefetchAhead]);
+                    d[j] += trans[cell[i * m + j]] * a[i * m + j];
+                }
+            }
+            double log_sum = 0.0;
+            for (std::int64_t j = 0; j < m; ++j) log_sum += std::log(d[j]);
+            out[p] = -log_sum / static_cast<double>(m);
         }
-        double log_sum = 0.0;
-        for (std::int64_t j = 0; j < m; ++j) log_sum += std::log(d[j]);
-        out[p] = -log_sum / static_cast<double>(m);
-    });
+    }, &checkpoint);
 }
 
 double model1_pair_entropy(const std::int32_t* src, std::int64_t l1, const std::int32_t* trg, std::int64_t m,
@@ -300,36 +391,34 @@ double model2_pair_entropy(const std::int32_t* src, std::int64_t l1, const std::
 
 void maximize_reachable_rows(const CellPlan& plan, const Table2& counts, const Table2& trans,
                              std::uint8_t* clean, Checkpoint* checkpoint) {
-    for (std::int64_t s = 0; s < plan.rows; ++s) {
-        const std::int64_t k0 = plan.row_ptr[s], k1 = plan.row_ptr[s + 1];
-        const double* count_row = counts.data + s * counts.s0;
-        double sum = 0.0;
-        for (std::int64_t k = k0; k < k1; ++k) {
-            if (k + kRowAhead < k1) __builtin_prefetch(count_row + std::int64_t{plan.cell_col[k + kRowAhead]} * counts.s1);
-            sum += count_row[std::int64_t{plan.cell_col[k]} * counts.s1];
-        }
-        if (!(sum > 0.0)) continue;
-        double* row = trans.data + s * trans.s0;
-        if (!clean[s]) {
-            std::int64_t next = 0;
+    parallel_parts(plan.rows, kRowsPerPart, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t s = first; s < last; ++s) {
+            const std::int64_t k0 = plan.row_ptr[s], k1 = plan.row_ptr[s + 1];
+            const double* count_row = counts.data + s * counts.s0;
+            double sum = 0.0;
+            for (std::int64_t k = k0; k < k1; ++k) {
+                if (k + kRowAhead < k1) __builtin_prefetch(count_row + std::int64_t{plan.cell_col[k + kRowAhead]} * counts.s1);
+                sum += count_row[std::int64_t{plan.cell_col[k]} * counts.s1];
+            }
+            if (!(sum > 0.0)) continue;
+            double* row = trans.data + s * trans.s0;
+            if (!clean[s]) {
+                std::int64_t next = 0;
+                for (std::int64_t k = k0; k < k1; ++k) {
+                    const std::int64_t col = plan.cell_col[k];
+                    zero_span(row, trans.s1, next, col);
+                    next = col + 1;
+                }
+                zero_span(row, trans.s1, next, plan.cols);
+                clean[s] = 1;
+            }
             for (std::int64_t k = k0; k < k1; ++k) {
                 const std::int64_t col = plan.cell_col[k];
-                zero_span(row, trans.s1, next, col);
-                next = col + 1;
+                row[col * trans.s1] = count_row[col * counts.s1] / sum;
             }
-            zero_span(row, trans.s1, next, plan.cols);
-            clean[s] = 1;
         }
-        for (std::int64_t k = k0; k < k1; ++k) {
-            const std::int64_t col = plan.cell_col[k];
-            row[col * trans.s1] = count_row[col * counts.s1] / sum;
-        }
-        if (checkpoint && (s & 255) == 255) {
-            _mm_sfence();  // an interrupt may end the loop here
-            checkpoint->reached(static_cast<std::size_t>(s + 1));
-        }
-    }
-    _mm_sfence();  // the streamed zeros are visible before the table is used again
+        _mm_sfence();  // the streamed zeros are visible before the table is used again
+    }, checkpoint);
 }
 
 void normalize_rows(const Table2& counts, const Table2& target) {
@@ -351,25 +440,33 @@ void normalize_last_axis(const Table4& counts, const Table4& target) {
 }
 
 void normalize_reached_align_rows(const CellPlan& plan, const Table4& counts, const Table4& target) {
-    for (const auto& [l1, m] : plan.length_pairs) {
-        if (l1 - 2 >= counts.dim[0] || m - 1 >= counts.dim[1]) continue;
-        const double* src = counts.slice(l1, m);
-        double* dst = target.slice(l1, m);
-        for (std::int64_t j = 0; j < m && j < counts.dim[2]; ++j) {
-            normalize_line(src + j * counts.stride[2], counts.stride[3], dst + j * target.stride[2],
-                           target.stride[3], counts.dim[3]);
+    parallel_parts(static_cast<std::int64_t>(plan.length_pairs.size()), kLengthPairsPerPart,
+                   [&](std::int64_t first, std::int64_t last) {
+        for (auto n = static_cast<std::size_t>(first); n < static_cast<std::size_t>(last); ++n) {
+            const auto [l1, m] = plan.length_pairs[n];
+            if (l1 - 2 >= counts.dim[0] || m - 1 >= counts.dim[1]) continue;
+            const double* src = counts.slice(l1, m);
+            double* dst = target.slice(l1, m);
+            for (std::int64_t j = 0; j < m && j < counts.dim[2]; ++j) {
+                normalize_line(src + j * counts.stride[2], counts.stride[3], dst + j * target.stride[2],
+                               target.stride[3], counts.dim[3]);
+            }
         }
-    }
+    });
 }
 
 void zero_reached_align_rows(const CellPlan& plan, const Table4& counts) {
-    for (const auto& [l1, m] : plan.length_pairs) {
-        if (l1 - 2 >= counts.dim[0] || m - 1 >= counts.dim[1]) continue;
-        double* base = counts.slice(l1, m);
-        for (std::int64_t j = 0; j < m && j < counts.dim[2]; ++j) {
-            for (std::int64_t i = 0; i < counts.dim[3]; ++i) base[j * counts.stride[2] + i * counts.stride[3]] = 0.0;
+    parallel_parts(static_cast<std::int64_t>(plan.length_pairs.size()), kLengthPairsPerPart,
+                   [&](std::int64_t first, std::int64_t last) {
+        for (auto n = static_cast<std::size_t>(first); n < static_cast<std::size_t>(last); ++n) {
+            const auto [l1, m] = plan.length_pairs[n];
+            if (l1 - 2 >= counts.dim[0] || m - 1 >= counts.dim[1]) continue;
+            double* base = counts.slice(l1, m);
+            for (std::int64_t j = 0; j < m && j < counts.dim[2]; ++j) {
+                for (std::int64_t i = 0; i < counts.dim[3]; ++i) base[j * counts.stride[2] + i * counts.stride[3]] = 0.0;
+            }
         }
-    }
+    });
 }
 
 namespace {

@@ -48,8 +48,16 @@ struct Table4 {
 void fill_streaming(double* p, std::int64_t n, std::int64_t stride, double value);
 void finish_streaming_fills();
 
+// Every cell of a table set to `value` (every cell of the slices of l
+// source words of an alignment table to 1 / (l + 1)), by parts on several
+// threads, each faulting in the fresh pages it fills. The checkpoint gets
+// the number of rows (alignment slices [l-1][m-1]) filled so far.
+void fill_rows(const Table2& table, double value, Checkpoint* checkpoint);
+void fill_align_uniform(const Table4& table, Checkpoint* checkpoint);
+
 // Per-cell values (in the numbering of plan.link_cell) <-> the dense table;
-// `stride` doubles separate consecutive cells in `values`.
+// `stride` doubles separate consecutive cells in `values`. The threads
+// that gather or scatter a row also fault in the fresh pages it lies on.
 void gather_cells(const CellPlan& plan, const Table2& table, double* values, std::size_t stride = 1);
 void scatter_cells(const CellPlan& plan, const double* values, const Table2& table, std::size_t stride = 1);
 void zero_cells(const CellPlan& plan, const Table2& table);

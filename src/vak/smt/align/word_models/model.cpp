@@ -2,12 +2,14 @@
 // best-alignment decoding.
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <typeinfo>
 
 #include "vak/smt/align/word_models/align_types.h"
 #include "vak/smt/align/word_models/number_text.h"
+#include "vak/smt/align/word_models/parallel.h"
 #include "vak/smt/align/word_models/scratch_buffer.h"
 
 namespace vak::align {
@@ -16,6 +18,8 @@ namespace {
 
 constexpr const char* kModelScoresName = "vak.smt.align.word_models.Model.calc_and_save_scores";
 constexpr const char* kModelDecodeName = "vak.smt.align.word_models.Model.decode_and_save_align";
+// Pairs per part of the decoding, which runs in parallel.
+constexpr std::int64_t kPairsPerPart = 256;
 
 bool is_list_like(py::handle object) { return PyList_Check(object.ptr()) || PyTuple_Check(object.ptr()); }
 
@@ -100,6 +104,17 @@ std::uint8_t* Model::clean_rows_for(const py::object& table, const Table2& view,
         clean_plan_ = plan;
         clean_rows_.assign(static_cast<std::size_t>(view.rows), 0);
     }
+    return clean_rows_.data();
+}
+
+const std::uint8_t* Model::known_clean_rows(const py::object& table, const Table2& view,
+                                            std::shared_ptr<const CellPlan>& plan) const {
+    if (!refers_to(clean_table_, table) || clean_data_ != view.data || !clean_plan_ ||
+        clean_rows_.size() != static_cast<std::size_t>(view.rows) || clean_plan_->rows != view.rows ||
+        clean_plan_->cols != view.cols) {
+        return nullptr;
+    }
+    plan = clean_plan_;
     return clean_rows_.data();
 }
 
@@ -248,35 +263,37 @@ void Model::decode_and_save_align(py::handle out_path, py::handle sent_pairs, bo
         // After training, the corpus's plan is at hand: the translation
         // probabilities of its cells are read once instead of per link.
         std::shared_ptr<const CellPlan> plan;
-        std::vector<double> cell_trans, align_blocks;
         if (!converted.error) plan = kept_plan(corpus, trans.rows, trans.cols);
+        ScratchBuffer cell_trans(plan ? plan->cells() : 0);
+        ScratchBuffer align_blocks(plan ? static_cast<std::size_t>(plan->block_cells) : 0);
         if (plan) {
-            cell_trans.resize(plan->cells());
-            align_blocks.resize(static_cast<std::size_t>(plan->block_cells));
             py::gil_scoped_release no_gil;
             gather_cells(*plan, trans, cell_trans.data());
             gather_align_blocks(*plan, align, align_blocks.data());
         }
-        std::size_t p = 0;
-        while (p < corpus.pairs()) {
-            std::size_t end = p;
+        // Lines are made in parallel and written in order, a batch of pairs
+        // at a time, with a signal check between batches.
+        const auto pairs = static_cast<std::int64_t>(corpus.pairs());
+        const std::int64_t batch = batch_items(kPairsPerPart);
+        for (std::int64_t p = 0; p < pairs;) {
+            const std::int64_t end = std::min(pairs, p + batch);
             {
                 py::gil_scoped_release no_gil;
-                std::int64_t links = 0;
-                for (; end < corpus.pairs() && links < kLinksPerCheckpoint; ++end) {
-                    if (plan) {
-                        append_best_links(*plan, end, cell_trans.data(), align_blocks.data(), out.buffer());
-                    } else {
-                        append_best_links(corpus.src(end), corpus.src_len(end), corpus.trg(end), corpus.trg_len(end),
-                                          trans, align, out.buffer());
+                format_in_order(p, end, kPairsPerPart, [&](std::int64_t first, std::int64_t last, std::string& text) {
+                    for (auto q = static_cast<std::size_t>(first); q < static_cast<std::size_t>(last); ++q) {
+                        if (plan) {
+                            append_best_links(*plan, q, cell_trans.data(), align_blocks.data(), text);
+                        } else {
+                            append_best_links(corpus.src(q), corpus.src_len(q), corpus.trg(q), corpus.trg_len(q),
+                                              trans, align, text);
+                        }
                     }
-                    links += corpus.src_len(end) * corpus.trg_len(end) + 1;
-                }
+                }, out.buffer());
             }
             p = end;
             out.flush_if_large();
             if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-            progress.advance(p);
+            progress.advance(static_cast<std::size_t>(p));
         }
         if (!converted.error) progress.finish();
         out.close();

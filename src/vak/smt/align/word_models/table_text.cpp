@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "vak/smt/align/word_models/number_text.h"
+#include "vak/smt/align/word_models/parallel.h"
 
 namespace vak::align {
 
@@ -29,7 +30,8 @@ void append_probability(std::string& out, float value, TableLayout layout) {
 void append_trans_row(std::string& out, std::int64_t s, const Table2& trans, const ProbCutoff& cutoff,
                       std::int64_t keep, TableLayout layout, const Table2& counts,
                       const vocab::StringEnumerator& src_words, const vocab::StringEnumerator& trg_words,
-                      std::vector<std::pair<double, std::int32_t>>& scratch) {
+                      std::vector<std::pair<double, std::int32_t>>& scratch, const std::int32_t* only_cols,
+                      std::int64_t n_only) {
     if (s >= trans.rows) out_of_bounds(s, 0, trans.rows);
     if (keep <= 0 || !cutoff.any) return;
     const double* row = trans.data + s * trans.s0;
@@ -44,7 +46,10 @@ void append_trans_row(std::string& out, std::int64_t s, const Table2& trans, con
         if (cutoff.passes(static_cast<float>(p))) scratch.emplace_back(p, static_cast<std::int32_t>(t));
     };
     std::int64_t t = 0;
-    if (trans.s1 == 1 && !all_but_nan) {
+    if (only_cols != nullptr) {
+        for (std::int64_t k = 0; k < n_only; ++k) consider(only_cols[k]);
+        t = trans.cols;
+    } else if (trans.s1 == 1 && !all_but_nan) {
         constexpr std::int64_t kBlock = 8;
         for (; t + kBlock <= trans.cols; t += kBlock) {
             bool any = false;
@@ -94,23 +99,25 @@ std::vector<std::uint8_t> nonuniform_rows(const Table4& align) {
     if (n == 0 && !flags.empty()) {
         throw std::invalid_argument("zero-size array to reduction operation maximum which has no identity");
     }
-    std::size_t r = 0;
-    for (std::int64_t a = 0; a < align.dim[0]; ++a) {
-        for (std::int64_t b = 0; b < align.dim[1]; ++b) {
+    // Slices [a][b] in parallel; each flags its own dim[2] rows.
+    parallel_parts(align.dim[0] * align.dim[1], 16, [&](std::int64_t first, std::int64_t last) {
+        for (std::int64_t slice = first; slice < last; ++slice) {
+            const std::int64_t a = slice / align.dim[1], b = slice % align.dim[1];
+            auto r = static_cast<std::size_t>(slice * align.dim[2]);
             for (std::int64_t c = 0; c < align.dim[2]; ++c, ++r) {
                 const double* row = align.data + a * align.stride[0] + b * align.stride[1] + c * align.stride[2];
-                const double first = row[0];
+                const double first_value = row[0];
                 // "Not equal" also holds for NaN on either side.
-                bool differs = first != first;
+                bool differs = first_value != first_value;
                 if (align.stride[3] == 1) {
-                    for (std::int64_t d = 1; d < n; ++d) differs |= !(row[d] == first);
+                    for (std::int64_t d = 1; d < n; ++d) differs |= !(row[d] == first_value);
                 } else {
-                    for (std::int64_t d = 1; d < n; ++d) differs |= !(row[d * align.stride[3]] == first);
+                    for (std::int64_t d = 1; d < n; ++d) differs |= !(row[d * align.stride[3]] == first_value);
                 }
                 flags[r] = differs ? 1 : 0;
             }
         }
-    }
+    });
     return flags;
 }
 

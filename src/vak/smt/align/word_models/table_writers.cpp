@@ -5,12 +5,13 @@
 #include <algorithm>
 
 #include "vak/smt/align/word_models/align_types.h"
+#include "vak/smt/align/word_models/parallel.h"
 
 namespace vak::align {
 
 namespace {
 
-constexpr std::int64_t kRowsPerBlock = 256;
+constexpr std::int64_t kRowsPerPart = 32;
 
 py::object builtin_range(std::int64_t n) { return py::module_::import("builtins").attr("range")(n); }
 
@@ -36,16 +37,34 @@ void write_trans_table(Model& model, py::handle out_path, py::handle threshold, 
         if (layout == TableLayout::trainer && !counts.is_none()) count_table = table2(counts, false);
         const vocab::StringEnumerator& src_words = vocab.src_words();
         const vocab::StringEnumerator& trg_words = vocab.trg_words();
-        std::vector<std::pair<double, std::int32_t>> scratch;
+        // Rows that the maximisation over the corpus's cells left at 0
+        // outside those cells are read only at them when 0 does not pass.
+        std::shared_ptr<const CellPlan> plan;
+        const std::uint8_t* clean = model.known_clean_rows(trans_ref, trans, plan);
+        if (cutoff.passes(0.0f)) clean = nullptr;
+        // Rows are formatted in parallel and written in order, a batch at a
+        // time, with a signal check between batches.
+        const std::int64_t batch = batch_items(kRowsPerPart);
         for (std::int64_t s = 0; s < n_src;) {
-            const std::int64_t end = std::min(n_src, s + kRowsPerBlock);
+            const std::int64_t end = std::min(n_src, s + batch);
             {
                 py::gil_scoped_release no_gil;
-                for (; s < end; ++s) {
-                    append_trans_row(out.buffer(), s, trans, cutoff, keep, layout, count_table, src_words, trg_words,
-                                     scratch);
-                }
+                format_in_order(s, end, kRowsPerPart, [&](std::int64_t first, std::int64_t last, std::string& text) {
+                    std::vector<std::pair<double, std::int32_t>> scratch;
+                    for (std::int64_t row = first; row < last; ++row) {
+                        if (clean != nullptr && row < plan->rows && clean[row]) {
+                            const std::int64_t k0 = plan->row_ptr[static_cast<std::size_t>(row)];
+                            const std::int64_t k1 = plan->row_ptr[static_cast<std::size_t>(row) + 1];
+                            append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words,
+                                             trg_words, scratch, plan->cell_col.data() + k0, k1 - k0);
+                        } else {
+                            append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words,
+                                             trg_words, scratch);
+                        }
+                    }
+                }, out.buffer());
             }
+            s = end;
             out.flush_if_large();
             if (PyErr_CheckSignals() != 0) throw py::error_already_set();
             progress.advance(static_cast<std::size_t>(s));

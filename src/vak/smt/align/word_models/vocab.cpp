@@ -174,6 +174,18 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
         }
     } close_target{target};
 
+    // Tens of thousands of new lists and tuples, none of which can form a
+    // cycle: the cyclic garbage collector would scan them again and again
+    // while they are made, so it pauses until the load ends.
+    struct PauseCycleCollector {
+#if PY_VERSION_HEX >= 0x030A0000
+        int was_enabled = PyGC_Disable();
+        ~PauseCycleCollector() {
+            if (was_enabled) PyGC_Enable();
+        }
+#endif
+    } pause_collector;
+
     py::iterator src_lines = py::iter(reader);
     py::iterator trg_lines = py::iter(target);
     IdObjects ids_as_ints;
