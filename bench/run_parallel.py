@@ -10,7 +10,8 @@ in a temporary directory, then times, interleaved and best of three:
     (the same as the vak-run-parallel script), in a fresh working directory
     each time;
 
-checks every output equals the input, and prints MB/s and the ratios. The
+checks every output equals the input, and prints MB/s and the ratios. Every
+tool starts without an output file (removed before its clock starts). The
 machine is shared, so figures are noisy: the tools run interleaved within each
 round and the best round counts. One more run with the default interval (1 s)
 shows what the claim pauses cost.
@@ -77,15 +78,27 @@ def main():
         out = os.path.join(work, "out.txt")
         vak = [sys.executable, "-m", "vak", "run-parallel"]
 
+        def fresh_out():
+            # Every tool starts without an output file: the references' output
+            # is opened (and an old one emptied) by this script before their
+            # clock starts, while vak-run-parallel opens its target itself; on
+            # ext4, emptying the 500 MB left by the previous round waits for
+            # its writeback, which would be timed for vak alone.
+            if os.path.exists(out):
+                os.remove(out)
+
         def plain_cat():
+            fresh_out()
             with open(out, "wb") as sink:
                 return run(["cat", data], stdout=sink)
 
         def pipepart():
+            fresh_out()
             with open(out, "wb") as sink:
                 return run(["parallel", "--pipepart", "-k", "-a", data, "--block", "10M", "-j8", "cat"], stdout=sink)
 
         def pipe():
+            fresh_out()
             with open(data, "rb") as source, open(out, "wb") as sink:
                 return run(["parallel", "--pipe", "-k", "--block", "10M", "-j8", "cat"], stdin=source, stdout=sink)
 
@@ -93,6 +106,7 @@ def main():
             def go():
                 tmpdir = os.path.join(work, "tmp-vak")
                 shutil.rmtree(tmpdir, ignore_errors=True)
+                fresh_out()
                 result = run(vak + ["-I", data, "-O", out, "-n", "8", "-c", "8", "-i", str(interval), "-t", tmpdir, "cat"],
                              cwd=work)
                 shutil.rmtree(tmpdir, ignore_errors=True)
