@@ -54,6 +54,77 @@ py::str make_str(std::string_view text) {
 
 namespace {
 
+bool is_ascii(std::string_view bytes) {
+    unsigned char any = 0;
+    for (char c : bytes) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+}  // namespace
+
+py::str join_text(const TextPiece* pieces, std::size_t count) {
+    // Bytes pieces beyond ASCII become text objects first.
+    Scratch<std::vector<py::object>> decoded_scratch;
+    auto& decoded = *decoded_scratch;
+    Py_ssize_t length = 0;
+    Py_UCS4 max_char = 127;
+    for (std::size_t i = 0; i < count; ++i) {
+        PyObject* text = pieces[i].text;
+        if (text == nullptr && !is_ascii(pieces[i].bytes)) {
+            decoded.resize(count);
+            decoded[i] = make_str(pieces[i].bytes);
+            text = decoded[i].ptr();
+        }
+        if (text != nullptr) {
+            length += PyUnicode_GET_LENGTH(text);
+            // A text object's kind is the narrowest that holds its characters,
+            // so the widest kind here is the joined text's own.
+            max_char = std::max<Py_UCS4>(max_char, PyUnicode_MAX_CHAR_VALUE(text));
+        } else {
+            length += static_cast<Py_ssize_t>(pieces[i].bytes.size());
+        }
+    }
+    PyObject* result = PyUnicode_New(length, max_char);
+    if (result == nullptr) {
+        decoded.clear();
+        throw py::error_already_set();
+    }
+    py::str joined = py::reinterpret_steal<py::str>(result);
+    const int kind = PyUnicode_KIND(result);
+    void* data = PyUnicode_DATA(result);
+    Py_ssize_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        PyObject* text = pieces[i].text;
+        if (text == nullptr && !decoded.empty() && decoded[i]) text = decoded[i].ptr();
+        if (text != nullptr) {
+            const Py_ssize_t size = PyUnicode_GET_LENGTH(text);
+            if (PyUnicode_KIND(text) == kind) {
+                std::memcpy(static_cast<char*>(data) + at * kind, PyUnicode_DATA(text),
+                            static_cast<std::size_t>(size) * kind);
+            } else {
+                for (Py_ssize_t j = 0; j < size; ++j) {
+                    PyUnicode_WRITE(kind, data, at + j, PyUnicode_READ(PyUnicode_KIND(text), PyUnicode_DATA(text), j));
+                }
+            }
+            at += size;
+        } else {
+            const std::string_view bytes = pieces[i].bytes;
+            if (kind == PyUnicode_1BYTE_KIND) {
+                std::memcpy(static_cast<char*>(data) + at, bytes.data(), bytes.size());
+            } else {
+                for (std::size_t j = 0; j < bytes.size(); ++j) {
+                    PyUnicode_WRITE(kind, data, at + static_cast<Py_ssize_t>(j), static_cast<unsigned char>(bytes[j]));
+                }
+            }
+            at += static_cast<Py_ssize_t>(bytes.size());
+        }
+    }
+    decoded.clear();
+    return joined;
+}
+
+namespace {
+
 // Interned texts of up to 16 ASCII bytes by their bytes: an open-addressing
 // table (linear probing) that only grows until it is half full, then stops
 // taking new texts. Its objects live for the process.

@@ -1,8 +1,10 @@
 // CoOccurrence: the three 32-bit counts of a rule and its operation table.
 #include <cmath>
+#include <typeinfo>
 
 #include "shared/machine_args.h"
 #include "vak/smt/trans_models/records/records_binding.h"
+#include "vak/smt/trans_models/records/records_construct.h"
 
 namespace vak::records::binding {
 
@@ -39,7 +41,7 @@ py::object new_cooccurrence(float src, float trg, float cooc) {
     static const py::detail::type_info* info = py::detail::get_type_info(typeid(CoOccurrence));
     auto v_h = instance->get_value_and_holder(info);
     v_h.value_ptr() = new CoOccurrence(src, trg, cooc);
-    v_h.type->init_instance(instance, nullptr);
+    init_unregistered(v_h);
     return object;
 }
 
@@ -81,11 +83,11 @@ void CoOccurrence::setCounts(py::handle new_src, py::handle new_trg, py::handle 
 
 py::object CoOccurrence::to_str(py::handle margin_object) {
     const float margin = machine_args::to_float(margin_object);
-    py::object self = py::cast(this, py::return_value_policy::reference);
     std::string out;
-    if (Py_TYPE(self.ptr()) == state().cooccurrence) {
-        out = kFullName;
+    if (typeid(*this) == typeid(CoOccurrence)) {
+        out = kFullName;  // a plain object: its class is CoOccurrence itself
     } else {
+        py::object self = py::cast(this, py::return_value_policy::reference);
         py::handle type(reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())));
         out += Utf8(py::str(type.attr("__module__"))).view();
         out.push_back('.');
@@ -107,18 +109,26 @@ void bind_cooccurrence(py::module_& m) {
     using Alias = PyCoOccurrence<CoOccurrence>;
     py::class_<CoOccurrence, Alias> cls(m, "CoOccurrence");
     state().cooccurrence = reinterpret_cast<PyTypeObject*>(cls.ptr());
-    cls.def(py::init(
-                [](py::handle src, py::handle trg, py::handle cooc) {
-                    return new CoOccurrence(stored(src), stored(trg), stored(cooc));
-                },
-                [](py::handle src, py::handle trg, py::handle cooc) {
-                    auto* object = new Alias();
-                    object->src = stored(src);
-                    object->trg = stored(trg);
-                    object->cooc = stored(cooc);
-                    return object;
-                }),
-            py::arg("src") = 0, py::arg("trg") = 0, py::arg("cooc") = 0);
+    // Records' counts are left out of pybind11's table of instances
+    // (new_cooccurrence), so a second __init__ is told by the holder.
+    cls.def(
+        "__init__",
+        [](py::detail::value_and_holder& v_h, py::handle src, py::handle trg, py::handle cooc) {
+            if (v_h.holder_constructed()) return;  // __init__ called again: keep the object
+            const float values[3] = {stored(src), stored(trg), stored(cooc)};
+            CoOccurrence* object = nullptr;
+            if (Py_TYPE(v_h.inst) != v_h.type->type) {
+                object = new Alias();
+                object->src = values[0];
+                object->trg = values[1];
+                object->cooc = values[2];
+            } else {
+                object = new CoOccurrence(values[0], values[1], values[2]);
+            }
+            v_h.value_ptr() = object;
+            v_h.type->init_instance(v_h.inst, nullptr);
+        },
+        py::detail::is_new_style_constructor(), py::arg("src") = 0, py::arg("trg") = 0, py::arg("cooc") = 0);
 
     // Counts read as the 32-bit value widened; assignment stores through the
     // float conversion; deleting one is refused.

@@ -1,6 +1,7 @@
 // MosesRecord: the phrase-table record, an ordinary interpreter class
 // derived from Record (it has an attribute dict, which holds its `delim`),
 // whose three methods are bound from here.
+#include <iterator>
 #include <vector>
 
 #include "shared/argcheck.h"
@@ -37,9 +38,11 @@ Record& construct_bare_record_in(py::handle self) {
     static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
     auto v_h = instance->simple_layout ? py::detail::value_and_holder(instance, info, 0, 0)
                                        : instance->get_value_and_holder(info);
-    if (!v_h.instance_registered()) {
-        v_h.value_ptr() = static_cast<Record*>(new PyRecord<Record>(Record::Bare{}));
-        v_h.type->init_instance(v_h.inst, nullptr);
+    if (!v_h.holder_constructed()) {
+        auto* record = new PyRecord<Record>(Record::Bare{});
+        record->python_object = self.ptr();
+        v_h.value_ptr() = static_cast<Record*>(record);
+        init_unregistered(v_h);
     }
     return *v_h.value_ptr<Record>();
 }
@@ -167,21 +170,17 @@ py::object moses_to_str(py::handle self, py::handle s) {
                      Py_TYPE((src_ok ? record.trg : record.src).ptr())->tp_name);
         throw py::error_already_set();
     }
-    const Utf8 sep(s);
-    const Utf8 src(record.src);
-    const Utf8 trg(record.trg);
-    Scratch<std::string> line_scratch;
-    auto& line = *line_scratch;
-    line += src.view();
-    line += sep.view();
-    line += trg.view();
-    line += sep.view();
-    line.append(out, 0, features_end);
-    line += sep.view();
-    line.append(out, features_end, points_end - features_end);
-    line += sep.view();
-    line.append(out, points_end, std::string::npos);
-    return make_str(line);
+    const std::string_view fields(out);
+    const TextPiece pieces[] = {{record.src.ptr(), {}},
+                                {s.ptr(), {}},
+                                {record.trg.ptr(), {}},
+                                {s.ptr(), {}},
+                                {nullptr, fields.substr(0, features_end)},
+                                {s.ptr(), {}},
+                                {nullptr, fields.substr(features_end, points_end - features_end)},
+                                {s.ptr(), {}},
+                                {nullptr, fields.substr(points_end)}};
+    return join_text(pieces, std::size(pieces));
 }
 
 }  // namespace

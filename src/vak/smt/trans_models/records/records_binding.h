@@ -64,6 +64,9 @@ public:
     py::object counts;
     py::object aligns;
     py::object data;
+    // The Python object of an alias record left out of pybind11's table of
+    // instances (see init_unregistered), borrowed: that object owns this one.
+    PyObject* python_object = nullptr;
 
     virtual bool fixOrder();                 // slot 0
     virtual py::object getAlignMap();        // slot 1
@@ -97,23 +100,50 @@ public:
     py::object to_str(py::handle margin) override { PYBIND11_OVERRIDE(py::object, Base, to_str, margin); }
 };
 
+void register_late(Record& record);
+
 template <class Base>
 class PyRecord : public Base {
 public:
     using Base::Base;
-    bool fixOrder() override { PYBIND11_OVERRIDE(bool, Base, fixOrder, ); }
-    py::object getAlignMap() override { PYBIND11_OVERRIDE(py::object, Base, getAlignMap, ); }
-    py::object getAlignMapRev() override { PYBIND11_OVERRIDE(py::object, Base, getAlignMapRev, ); }
-    py::object getReversed() override { PYBIND11_OVERRIDE(py::object, Base, getReversed, ); }
+    bool fixOrder() override {
+        findable();
+        PYBIND11_OVERRIDE(bool, Base, fixOrder, );
+    }
+    py::object getAlignMap() override {
+        findable();
+        PYBIND11_OVERRIDE(py::object, Base, getAlignMap, );
+    }
+    py::object getAlignMapRev() override {
+        findable();
+        PYBIND11_OVERRIDE(py::object, Base, getAlignMapRev, );
+    }
+    py::object getReversed() override {
+        findable();
+        PYBIND11_OVERRIDE(py::object, Base, getReversed, );
+    }
+
+protected:
+    // The override lookup finds the Python object through pybind11's table.
+    void findable() {
+        if (this->python_object != nullptr) register_late(*this);
+    }
 };
 
 class PyTravatarRecord : public PyRecord<TravatarRecord> {
 public:
     void loadLine(py::handle line, py::handle delim) override {
+        findable();
         PYBIND11_OVERRIDE(void, TravatarRecord, loadLine, line, delim);
     }
-    void syncTags(py::handle sync) override { PYBIND11_OVERRIDE(void, TravatarRecord, syncTags, sync); }
-    py::object to_str(py::handle s) override { PYBIND11_OVERRIDE(py::object, TravatarRecord, to_str, s); }
+    void syncTags(py::handle sync) override {
+        findable();
+        PYBIND11_OVERRIDE(void, TravatarRecord, syncTags, sync);
+    }
+    py::object to_str(py::handle s) override {
+        findable();
+        PYBIND11_OVERRIDE(py::object, TravatarRecord, to_str, s);
+    }
 };
 
 // ---- shared state and helpers ----------------------------------------------
@@ -148,6 +178,16 @@ py::str make_str(std::string_view text);
 // a view into those bytes, covers: copied from the object's own characters,
 // without decoding.
 py::str slice_of(py::handle text, const Utf8& bytes, std::string_view piece);
+
+// A piece of a line being written: a text object, or (`text` null) UTF-8 bytes.
+struct TextPiece {
+    PyObject* text;
+    std::string_view bytes;
+};
+
+// The text object of `pieces` one after another, written straight into the
+// new object's own characters (no UTF-8 round trip of the text objects).
+py::str join_text(const TextPiece* pieces, std::size_t count);
 
 // The same as make_str, but short texts come from a cache of interned
 // objects (feature keys, alignment points).

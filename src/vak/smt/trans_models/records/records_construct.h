@@ -9,9 +9,24 @@
 
 namespace vak::records::binding {
 
+// Sets up the holder of an instance whose value pointer is set, leaving it
+// out of pybind11's table of live instances (entering and leaving that table
+// costs more than reading a short line). The table only serves to find the
+// Python object of a C++ pointer: a plain object (its C++ type is its class's
+// own, so it has no overrides) is found by casting its pointer, which gives
+// its class, and an alias object keeps its Python object (Record's
+// `python_object`) and enters the table on its first override lookup
+// (register_late). `holder_constructed()`, not `instance_registered()`,
+// tells whether an instance is made.
+inline void init_unregistered(pybind11::detail::value_and_holder& v_h) {
+    v_h.set_instance_registered(true);  // init_instance then leaves the table alone
+    v_h.type->init_instance(v_h.inst, nullptr);
+    v_h.set_instance_registered(false);
+}
+
 template <class Cpp, class Alias>
 void construct_in(pybind11::detail::value_and_holder& v_h) {
-    if (v_h.instance_registered()) return;  // __init__ called again: keep the object
+    if (v_h.holder_constructed()) return;  // __init__ called again: keep the object
     const bool need_alias = Py_TYPE(v_h.inst) != v_h.type->type;
     v_h.value_ptr() = need_alias ? static_cast<Cpp*>(new Alias()) : new Cpp();
     v_h.type->init_instance(v_h.inst, nullptr);
@@ -22,15 +37,25 @@ void construct_in(pybind11::detail::value_and_holder& v_h) {
 // next (Record::fill_defaults afterwards).
 template <class Cpp, class Alias>
 void construct_bare_in(pybind11::detail::value_and_holder& v_h, bool bare) {
-    if (v_h.instance_registered()) return;
+    if (v_h.holder_constructed()) return;
     const bool need_alias = Py_TYPE(v_h.inst) != v_h.type->type;
-    if (need_alias || !bare) {
-        v_h.value_ptr() = need_alias ? static_cast<Cpp*>(new Alias()) : new Cpp();
-    } else {
-        v_h.value_ptr() = new Cpp(typename Cpp::Bare{});
+    if (need_alias) {
+        v_h.value_ptr() = static_cast<Cpp*>(new Alias());
+        v_h.type->init_instance(v_h.inst, nullptr);
+        return;
     }
-    v_h.type->init_instance(v_h.inst, nullptr);
+    v_h.value_ptr() = bare ? new Cpp(typename Cpp::Bare{}) : new Cpp();
+    init_unregistered(v_h);
 }
+
+// Enters an alias record made by init_unregistered in pybind11's table of
+// live instances, so that its override lookups find its Python object.
+class Record;
+void register_late(Record& record);
+
+// The Python object of a record: its own for one that keeps it, else the
+// object pybind11 finds or makes for its pointer.
+pybind11::object object_of(Record& record);
 
 // The Record part of an instance of a script class derived from Record
 // (MosesRecord's base construction).
@@ -38,7 +63,6 @@ void construct_record_in(pybind11::handle self);
 
 // Fills `reversed` with the reversal of `old_record` (sides, counts through
 // their table, points, features with w = terms).
-class Record;
 void fill_reversed(Record& old_record, Record& reversed, Py_ssize_t terms);
 
 }  // namespace vak::records::binding

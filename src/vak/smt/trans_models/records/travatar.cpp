@@ -1,5 +1,6 @@
 // TravatarRecord: the tree-to-string record, its line reader and writer,
 // renumbering, reversal and tag synchronisation.
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -49,7 +50,7 @@ PyObject* travatar_init(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
         auto v_h = instance->get_value_and_holder(info);
         // A plain record about to read a line of text gets its features and
         // points from the line; it is dropped if reading fails.
-        const bool fresh = !v_h.instance_registered();
+        const bool fresh = !v_h.holder_constructed();
         construct_bare_in<TravatarRecord, PyTravatarRecord>(
             v_h, PyUnicode_CheckExact(line.ptr()) && PyUnicode_GET_LENGTH(line.ptr()) > 0);
         auto& record = *v_h.value_ptr<TravatarRecord>();
@@ -155,21 +156,17 @@ py::object TravatarRecord::to_str(py::handle s) {
                      Py_TYPE((PyUnicode_Check(src.ptr()) ? trg : src).ptr())->tp_name);
         throw py::error_already_set();
     }
-    const Utf8 sep(s);
-    const Utf8 src_text(src);
-    const Utf8 trg_text(trg);
-    std::string out;
-    out.reserve(src_text.view().size() + trg_text.view().size() + fields.size() + 4 * sep.view().size());
-    out += src_text.view();
-    out += sep.view();
-    out += trg_text.view();
-    out += sep.view();
-    out.append(fields, 0, features_end);
-    out += sep.view();
-    out.append(fields, features_end, counts_end - features_end);
-    out += sep.view();
-    out.append(fields, counts_end, std::string::npos);
-    return make_str(out);
+    const std::string_view written(fields);
+    const TextPiece pieces[] = {{src.ptr(), {}},
+                                {s.ptr(), {}},
+                                {trg.ptr(), {}},
+                                {s.ptr(), {}},
+                                {nullptr, written.substr(0, features_end)},
+                                {s.ptr(), {}},
+                                {nullptr, written.substr(features_end, counts_end - features_end)},
+                                {s.ptr(), {}},
+                                {nullptr, written.substr(counts_end)}};
+    return join_text(pieces, std::size(pieces));
 }
 
 bool TravatarRecord::fixOrder() {
@@ -183,7 +180,7 @@ bool TravatarRecord::fixOrder() {
 }
 
 py::object TravatarRecord::getReversed() {
-    py::object self = py::cast(static_cast<Record*>(this), py::return_value_policy::reference);
+    py::object self = object_of(*this);
     py::object made = py::handle(reinterpret_cast<PyObject*>(state().travatar))();
     if (features.is_none()) {
         PyErr_SetString(PyExc_TypeError, "argument of type 'NoneType' is not iterable");
