@@ -984,3 +984,79 @@ def test_counts_and_number_reading_against_the_interpreter():
         want_number = int(value) if value == round(value) else value
         got = records.getNumber(text)
         assert got == want_number and type(got) is type(want_number), text
+
+
+# ---- objects made on the per-line path ------------------------------------
+
+
+@pytest.mark.parametrize("cls", [MosesRecord, TravatarRecord])
+@pytest.mark.parametrize("src, trg, sep, point", [
+    ("caf\u00e9 ol\u00e9", "\u00a1s\u00ed!", " ||| ", "0-0"),           # one byte per character
+    ("\u65e5\u672c", "caf\u00e9", " ||| ", "0-1"),                      # two bytes
+    ("a", "\U0001f600 b", " \u2192 ", "1-0"),                          # four bytes
+    ("a", "b", " ||| ", "\u00e9-1"),                                   # a point beyond ASCII
+    ("", "", "", "0-0"),
+])
+def test_writing_texts_of_every_width(cls, src, trg, sep, point):
+    r = cls("a ||| b ||| fgep=1 egfp=0.5 ||| 1 2 3 ||| 0-0" if cls is TravatarRecord
+            else "a ||| b ||| 1 1 0.5 1 ||| 0-0 ||| 1 2 3")
+    r.src, r.trg, r.aligns = src, trg, {point, "2-2"}
+    r.features = {"fgep": 1, "egfp": 0.5, "n\u00e4me": "v\u00e4lue\U0001f600"}
+    got = r.to_str(sep)
+    parts = got.split(sep) if sep else None
+    if parts is not None:
+        assert parts[:2] == [src, trg]
+        assert parts[-1 if cls is TravatarRecord else 3] == " ".join(sorted({point, "2-2"}))
+    assert got == r.to_str(sep) and got.encode("utf-8", "surrogatepass").decode("utf-8", "surrogatepass") == got
+    assert (got == "\u00e9") is False and hash(got) == hash(str(got))
+    if cls is MosesRecord:
+        assert got == sep.join([src, trg, "1 0 0.5 0", " ".join(sorted({point, "2-2"})), "1.0 2.0 3.0"])
+    else:
+        assert "n\u00e4me=v\u00e4lue\U0001f600" in got
+
+
+def test_written_text_compares_as_any_other_text():
+    """A line written with wide characters equals and hashes as the same text made otherwise."""
+    r = MosesRecord("caf\u00e9 ||| \u65e5 ||| 1 1 1 1 ||| 0-0 ||| 1 2 3")
+    text = r.to_str()
+    same = "caf\u00e9 ||| \u65e5 ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0"
+    assert text == same and hash(text) == hash(same) and {text: 1}[same] == 1
+    ascii_text = MosesRecord("a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 3").to_str()
+    assert ascii_text.isascii() and ascii_text == "a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0"
+
+
+def test_second_init_keeps_objects_made_on_the_line_path():
+    m = MosesRecord("a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 3")
+    t = TravatarRecord("a ||| b ||| p=1 ||| 1 2 3 ||| 0-0")
+    for r, counts in ((m, (2.0, 1.0, 3.0)), (t, (2.0, 3.0, 1.0))):
+        assert counts_of(r.counts) == counts
+        CoOccurrence.__init__(r.counts, 7, 7, 7)
+        assert counts_of(r.counts) == counts
+        Record.__init__(r)
+        assert r.src == "a" and r.aligns == {"0-0"}
+    c = CoOccurrence(1, 2, 3)
+    CoOccurrence.__init__(c, 7, 7, 7)
+    assert counts_of(c) == (1.0, 2.0, 3.0)
+
+
+def test_records_made_on_the_line_path_find_their_objects():
+    m = MosesRecord("a b ||| c ||| 1 1 1 1 ||| 0-0 1-0 ||| 1 2 3")
+    assert type(m.getReversed()) is MosesRecord and m.getReversed().src == "c"
+    assert m.getSrcSymbols() == ["a", "b"] and m.srcTerms == ["a", "b"]
+    t = TravatarRecord('x0:NP VP ( "a" ) ||| x0 "b" ||| p=1 ||| 1 2 3 ||| 0-0')
+    assert type(t.getReversed()) is TravatarRecord and t.getReversed().trg == t.src
+    assert str(t.counts) == "vak.smt.trans_models.records.CoOccurrence(src = 2, trg = 3, cooc = 1)"
+
+
+def test_override_set_on_the_phrase_class_is_reached(run_python):
+    done = run_python(
+        "from vak.smt.trans_models.records import MosesRecord\n"
+        "MosesRecord.getAlignMap = lambda self: ('mine', self.src)\n"
+        "m = MosesRecord('a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 3')\n"
+        "print(m.alignMap, m.alignMap)\n"
+        "del m\n"
+        "print(MosesRecord('c ||| d ||| 1 1 1 1 ||| 0-0 ||| 1 2 3').alignMap)\n",
+        env={"PYTHONPATH": os.environ.get("PYTHONPATH", "")},
+    )
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "('mine', 'a') ('mine', 'a')\n('mine', 'c')\n"

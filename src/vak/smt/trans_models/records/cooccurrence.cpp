@@ -109,26 +109,20 @@ void bind_cooccurrence(py::module_& m) {
     using Alias = PyCoOccurrence<CoOccurrence>;
     py::class_<CoOccurrence, Alias> cls(m, "CoOccurrence");
     state().cooccurrence = reinterpret_cast<PyTypeObject*>(cls.ptr());
-    // Records' counts are left out of pybind11's table of instances
-    // (new_cooccurrence), so a second __init__ is told by the holder.
-    cls.def(
-        "__init__",
-        [](py::detail::value_and_holder& v_h, py::handle src, py::handle trg, py::handle cooc) {
-            if (v_h.holder_constructed()) return;  // __init__ called again: keep the object
-            const float values[3] = {stored(src), stored(trg), stored(cooc)};
-            CoOccurrence* object = nullptr;
-            if (Py_TYPE(v_h.inst) != v_h.type->type) {
-                object = new Alias();
-                object->src = values[0];
-                object->trg = values[1];
-                object->cooc = values[2];
-            } else {
-                object = new CoOccurrence(values[0], values[1], values[2]);
-            }
-            v_h.value_ptr() = object;
-            v_h.type->init_instance(v_h.inst, nullptr);
-        },
-        py::detail::is_new_style_constructor(), py::arg("src") = 0, py::arg("trg") = 0, py::arg("cooc") = 0);
+    cls.def(py::init(
+                [](py::handle src, py::handle trg, py::handle cooc) {
+                    return new CoOccurrence(stored(src), stored(trg), stored(cooc));
+                },
+                [](py::handle src, py::handle trg, py::handle cooc) {
+                    auto* object = new Alias();
+                    object->src = stored(src);
+                    object->trg = stored(trg);
+                    object->cooc = stored(cooc);
+                    return object;
+                }),
+            py::arg("src") = 0, py::arg("trg") = 0, py::arg("cooc") = 0);
+    // Records' counts are left out of pybind11's table of instances.
+    guard_second_init<0>(cls, py::detail::get_type_info(typeid(CoOccurrence)));
 
     // Counts read as the 32-bit value widened; assignment stores through the
     // float conversion; deleting one is refused.

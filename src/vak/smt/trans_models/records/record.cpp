@@ -170,6 +170,7 @@ void bind_record(py::module_& m) {
             construct_in<Record, Alias>(v_h);
         },
         py::detail::is_new_style_constructor());
+    guard_second_init<1>(cls, py::detail::get_type_info(typeid(Record)));
 
     py::object property = py::module_::import("builtins").attr("property");
     auto field_property = [&](const char* name, int field, py::object (*get)(Record&)) {
