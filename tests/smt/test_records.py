@@ -1060,3 +1060,38 @@ def test_override_set_on_the_phrase_class_is_reached(run_python):
     )
     assert done.returncode == 0, done.stderr
     assert done.stdout == "('mine', 'a') ('mine', 'a')\n('mine', 'c')\n"
+
+
+@pytest.mark.parametrize("cls", [MosesRecord, TravatarRecord])
+@pytest.mark.parametrize("src, trg", [
+    ("caf\u00e9", "\u00bfs\u00ed?"),
+    ("\u00a0caf\u00e9\x85", "\u00e9 \u00a0"),          # no-break space and NEL are white space
+    ("\u00e2\x80\x80a\u00e2", "\u00c2\x85\u00ff"),     # Latin-1 runs that are UTF-8 white space bytes
+    ("\u00e9\u3000", "\u2000\u00e9 \u65e5"),
+])
+@pytest.mark.parametrize("delim", ["|||", "\u2192"])
+def test_reading_lines_beyond_ascii(cls, src, trg, delim):
+    """Sides beyond ASCII are read exactly as the interpreter's strip and split take them."""
+    rest = ("fgep=1 p=1", "1 2 3", "0-0") if cls is TravatarRecord else ("1 1 1 1", "0-0", "1 2 3")
+    line = (" " + delim + " ").join([src, trg, *rest])
+    fields = line.strip().split(delim)
+    r = cls(line, delim)
+    assert (r.src, r.trg) == (fields[0].strip(), fields[1].strip())
+
+
+@pytest.mark.parametrize("cls, line, error, text", [
+    (MosesRecord, "caf\u00e9 ||| b ||| 1 1 1 \u00bd ||| 0-0 ||| 1 2 3", ValueError, "'\u00bd'"),
+    (MosesRecord, "caf\u00e9 ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 \u00e93", ValueError, "'\u00e93'"),
+    (TravatarRecord, "caf\u00e9 ||| b ||| p=\u00e9 ||| 1 2 3 ||| 0-0", ValueError, "'\u00e9'"),
+])
+def test_reading_errors_in_fields_beyond_ascii(cls, line, error, text):
+    with pytest.raises(error) as raised:
+        cls(line)
+    assert text in str(raised.value)
+
+
+def test_fields_beyond_ascii_after_the_sides():
+    t = TravatarRecord("caf\u00e9 ||| b ||| n\u00e4me=1 ||| 1 2 3 ||| 0-0 \u00e9-1")
+    assert t.src == "caf\u00e9" and t.features == {"n\u00e4me": math.e} and t.aligns == {"0-0", "\u00e9-1"}
+    m = MosesRecord("caf\u00e9 ||| b ||| 1 1 1 1 ||| 0-0 \u00e9-1 ||| 1 2 3")
+    assert m.src == "caf\u00e9" and m.aligns == {"0-0", "\u00e9-1"}

@@ -24,6 +24,7 @@ Utf8::Utf8(py::handle text) {
     if (PyUnicode_IS_ASCII(obj)) {
         view_ = std::string_view(static_cast<const char*>(PyUnicode_DATA(obj)),
                                  static_cast<std::size_t>(PyUnicode_GET_LENGTH(obj)));
+        per_char_ = true;
         return;
     }
     PyObject* bytes = PyUnicode_AsEncodedString(obj, "utf-8", "surrogatepass");
@@ -32,12 +33,43 @@ Utf8::Utf8(py::handle text) {
     view_ = std::string_view(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
 }
 
+Utf8::Utf8(py::handle text, LineFields, bool allow_latin1) {
+    PyObject* obj = text.ptr();
+    if (allow_latin1 && !PyUnicode_IS_ASCII(obj) && PyUnicode_KIND(obj) == PyUnicode_1BYTE_KIND) {
+        const auto* data = static_cast<const unsigned char*>(PyUnicode_DATA(obj));
+        const auto size = static_cast<std::size_t>(PyUnicode_GET_LENGTH(obj));
+        bool clean = true;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (data[i] >= 0x80 && data[i] <= 0xA0) {
+                clean = false;
+                break;
+            }
+        }
+        if (clean) {
+            view_ = std::string_view(reinterpret_cast<const char*>(data), size);
+            per_char_ = true;
+            latin1_ = true;
+            return;
+        }
+    }
+    *this = Utf8(text);
+}
+
+bool ascii_fields(const std::vector<std::string_view>& fields, std::size_t first) {
+    for (std::size_t i = first; i < fields.size(); ++i) {
+        unsigned char any = 0;
+        for (char c : fields[i]) any |= static_cast<unsigned char>(c);
+        if (any >= 0x80) return false;
+    }
+    return true;
+}
+
 py::str slice_of(py::handle text, const Utf8& bytes, std::string_view piece) {
     const std::string_view whole = bytes.view();
     const auto begin_byte = static_cast<std::size_t>(piece.data() - whole.data());
     Py_ssize_t begin = static_cast<Py_ssize_t>(begin_byte);
     Py_ssize_t size = static_cast<Py_ssize_t>(piece.size());
-    if (!PyUnicode_IS_ASCII(text.ptr())) {
+    if (!bytes.per_char()) {
         begin = static_cast<Py_ssize_t>(char_count(whole.substr(0, begin_byte)));
         size = static_cast<Py_ssize_t>(char_count(piece));
     }

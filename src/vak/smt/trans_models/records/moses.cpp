@@ -99,14 +99,23 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
         throw py::error_already_set();
     }
     Record* record = is_plain_moses(self) ? &record_of(self) : nullptr;
-    const Utf8 text(line);
     std::optional<Utf8> delim_text;
     if (!delim.is_none()) delim_text.emplace(delim);
+    // Source and target are the only fields that may be read from Latin-1;
+    // a line with other such fields is split again from its UTF-8.
+    Utf8 text(line, Utf8::LineFields{}, !delim_text || delim_text->per_char());
     Scratch<std::vector<std::string_view>> fields_scratch;
     auto& fields = *fields_scratch;
     ReadError error;
     if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields, error)) {
         raise_read_error(error);
+    }
+    if (text.latin1() && !ascii_fields(fields, 2)) {
+        text = Utf8(line);
+        if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields,
+                        error)) {
+            raise_read_error(error);
+        }
     }
     auto field = [&](std::size_t index) {
         if (index >= fields.size()) {

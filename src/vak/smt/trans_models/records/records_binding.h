@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vak/smt/trans_models/records/record_lines.h"
 
@@ -164,12 +165,30 @@ ModuleState& state();
 class Utf8 {
 public:
     explicit Utf8(py::handle text);
+    // For splitting a line into fields (split_line): a text of one byte per
+    // character (Latin-1) is also taken as its own characters when no byte
+    // is 0x80-0xA0 (C1 controls, no-break space) and `allow_latin1` holds.
+    // Then every white space of the text is an ASCII byte and no byte run
+    // reads as a UTF-8 white space, so split_line finds the fields a UTF-8
+    // view gives; only fields of ASCII bytes may be read as UTF-8 (see
+    // latin1()).
+    struct LineFields {};
+    Utf8(py::handle text, LineFields, bool allow_latin1);
     std::string_view view() const { return view_; }
+    // The view is the text's own characters, one byte each.
+    bool per_char() const { return per_char_; }
+    // The view is Latin-1, not UTF-8 (the text has characters beyond ASCII).
+    bool latin1() const { return latin1_; }
 
 private:
     py::object holder_;
     std::string_view view_;
+    bool per_char_ = false;
+    bool latin1_ = false;
 };
+
+// Whether every field from `first` on is ASCII (they read the same as UTF-8).
+bool ascii_fields(const std::vector<std::string_view>& fields, std::size_t first);
 
 // A new text object of UTF-8 bytes (surrogates pass through).
 py::str make_str(std::string_view text);

@@ -102,14 +102,23 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
     if (line.is_none()) return;
     if (!PyUnicode_Check(line.ptr())) argcheck::raise_incorrect_type("line", "str", line);
     if (PyUnicode_GET_LENGTH(line.ptr()) == 0) return;
-    const Utf8 text(line);
     std::optional<Utf8> delim_text;
     if (!delim_object.is_none()) delim_text.emplace(delim_object);
+    // Source and target are the only fields that may be read from Latin-1;
+    // a line with other such fields is split again from its UTF-8.
+    Utf8 text(line, Utf8::LineFields{}, !delim_text || delim_text->per_char());
     Scratch<std::vector<std::string_view>> fields_scratch;
     auto& fields = *fields_scratch;
     ReadError error;
     if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields, error)) {
         raise_read_error(error);
+    }
+    if (text.latin1() && !ascii_fields(fields, 2)) {
+        text = Utf8(line);
+        if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields,
+                        error)) {
+            raise_read_error(error);
+        }
     }
     auto field = [&](std::size_t index) {
         if (index >= fields.size()) {
