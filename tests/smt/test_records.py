@@ -1095,3 +1095,24 @@ def test_fields_beyond_ascii_after_the_sides():
     assert t.src == "caf\u00e9" and t.features == {"n\u00e4me": math.e} and t.aligns == {"0-0", "\u00e9-1"}
     m = MosesRecord("caf\u00e9 ||| b ||| 1 1 1 1 ||| 0-0 \u00e9-1 ||| 1 2 3")
     assert m.src == "caf\u00e9" and m.aligns == {"0-0", "\u00e9-1"}
+
+
+def test_init_assigned_on_the_classes_is_reached(run_python):
+    done = run_python(
+        "from vak.smt.trans_models.records import MosesRecord, TravatarRecord, Record\n"
+        "for cls in (MosesRecord, TravatarRecord):\n"
+        "    own = cls.__init__\n"
+        "    print(cls('a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 3' if cls is MosesRecord else\n"
+        "              'a ||| b ||| p=1 ||| 1 2 3 ||| 0-0', delim='|||').to_str())\n"
+        "    def init(self, *args, **kwargs):\n"
+        "        print('init', args, kwargs); own(self, 'c ||| d ||| 1 1 1 1 ||| 0-0 ||| 1 2 3' if cls is MosesRecord\n"
+        "                                         else 'c ||| d ||| p=1 ||| 1 2 3 ||| 0-0')\n"
+        "    cls.__init__ = init\n"
+        "    print(cls('x', delim='y').to_str())\n",
+        env={"PYTHONPATH": os.environ.get("PYTHONPATH", "")},
+    )
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == ("a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0\n"
+                           "init ('x',) {'delim': 'y'}\nc ||| d ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0\n"
+                           "a ||| b ||| p=1 ||| 1.0 2.0 3.0 ||| 0-0\n"
+                           "init ('x',) {'delim': 'y'}\nc ||| d ||| p=1 ||| 1.0 2.0 3.0 ||| 0-0\n")

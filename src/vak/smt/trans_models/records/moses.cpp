@@ -312,6 +312,7 @@ void bind_moses(py::module_& m) {
     py::object type = py::module_::import("builtins").attr("type");
     py::object cls = type("MosesRecord", py::make_tuple(record_type), ns);
     state().moses = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    state().moses->tp_init = &init_slot<&moses_init, true>;
     m.attr("MosesRecord") = cls;
 }
 

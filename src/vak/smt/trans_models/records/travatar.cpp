@@ -227,6 +227,7 @@ void bind_travatar(py::module_& m) {
     py::class_<TravatarRecord, Record, PyTravatarRecord> cls(m, "TravatarRecord");
     state().travatar = reinterpret_cast<PyTypeObject*>(cls.ptr());
     install_raw_methods(cls);
+    state().travatar->tp_init = &init_slot<&travatar_init, false>;
     cls.def("fixOrder", [](TravatarRecord& r) { return r.TravatarRecord::fixOrder(); });
     cls.def("getReversed", [](TravatarRecord& r) { return r.TravatarRecord::getReversed(); });
     cls.def(
