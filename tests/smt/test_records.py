@@ -1116,3 +1116,17 @@ def test_init_assigned_on_the_classes_is_reached(run_python):
                            "init ('x',) {'delim': 'y'}\nc ||| d ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0\n"
                            "a ||| b ||| p=1 ||| 1.0 2.0 3.0 ||| 0-0\n"
                            "init ('x',) {'delim': 'y'}\nc ||| d ||| p=1 ||| 1.0 2.0 3.0 ||| 0-0\n")
+
+
+def test_float_text_of_decimals_is_repr():
+    """Values of up to six decimal places and their neighbours print as repr() does."""
+    import random
+
+    rng = random.Random(9)
+    values = [0.5, 161.0, 0.714286, 0.00551133, 1e-4, 9.99999e-5, 123456789.123456, 999999999.999999, 1e9,
+              1e16, -2.5, -0.000123, 0.1, 1 / 3, 0.12345699965953827, 5e-324, 1.7976931348623157e308]
+    for _ in range(20000):
+        x = round(rng.random() * rng.choice([1, 10, 1000, 1e6, 1e9]), rng.randint(0, 7)) * rng.choice([1, -1])
+        values += [x, math.nextafter(x, math.inf), math.nextafter(x, -math.inf), f32(x)]
+    for x in values:
+        assert records.getStrMosesFeatures({"fgep": x}).split()[0] == repr(x)
