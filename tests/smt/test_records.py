@@ -984,3 +984,149 @@ def test_counts_and_number_reading_against_the_interpreter():
         want_number = int(value) if value == round(value) else value
         got = records.getNumber(text)
         assert got == want_number and type(got) is type(want_number), text
+
+
+# ---- objects made on the per-line path ------------------------------------
+
+
+@pytest.mark.parametrize("cls", [MosesRecord, TravatarRecord])
+@pytest.mark.parametrize("src, trg, sep, point", [
+    ("caf\u00e9 ol\u00e9", "\u00a1s\u00ed!", " ||| ", "0-0"),           # one byte per character
+    ("\u65e5\u672c", "caf\u00e9", " ||| ", "0-1"),                      # two bytes
+    ("a", "\U0001f600 b", " \u2192 ", "1-0"),                          # four bytes
+    ("a", "b", " ||| ", "\u00e9-1"),                                   # a point beyond ASCII
+    ("", "", "", "0-0"),
+])
+def test_writing_texts_of_every_width(cls, src, trg, sep, point):
+    r = cls("a ||| b ||| fgep=1 egfp=0.5 ||| 1 2 3 ||| 0-0" if cls is TravatarRecord
+            else "a ||| b ||| 1 1 0.5 1 ||| 0-0 ||| 1 2 3")
+    r.src, r.trg, r.aligns = src, trg, {point, "2-2"}
+    r.features = {"fgep": 1, "egfp": 0.5, "n\u00e4me": "v\u00e4lue\U0001f600"}
+    got = r.to_str(sep)
+    parts = got.split(sep) if sep else None
+    if parts is not None:
+        assert parts[:2] == [src, trg]
+        assert parts[-1 if cls is TravatarRecord else 3] == " ".join(sorted({point, "2-2"}))
+    assert got == r.to_str(sep) and got.encode("utf-8", "surrogatepass").decode("utf-8", "surrogatepass") == got
+    assert (got == "\u00e9") is False and hash(got) == hash(str(got))
+    if cls is MosesRecord:
+        assert got == sep.join([src, trg, "1 0 0.5 0", " ".join(sorted({point, "2-2"})), "1.0 2.0 3.0"])
+    else:
+        assert "n\u00e4me=v\u00e4lue\U0001f600" in got
+
+
+def test_written_text_compares_as_any_other_text():
+    """A line written with wide characters equals and hashes as the same text made otherwise."""
+    r = MosesRecord("caf\u00e9 ||| \u65e5 ||| 1 1 1 1 ||| 0-0 ||| 1 2 3")
+    text = r.to_str()
+    same = "caf\u00e9 ||| \u65e5 ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0"
+    assert text == same and hash(text) == hash(same) and {text: 1}[same] == 1
+    ascii_text = MosesRecord("a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 3").to_str()
+    assert ascii_text.isascii() and ascii_text == "a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0"
+
+
+def test_second_init_keeps_objects_made_on_the_line_path():
+    m = MosesRecord("a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 3")
+    t = TravatarRecord("a ||| b ||| p=1 ||| 1 2 3 ||| 0-0")
+    for r, counts in ((m, (2.0, 1.0, 3.0)), (t, (2.0, 3.0, 1.0))):
+        assert counts_of(r.counts) == counts
+        CoOccurrence.__init__(r.counts, 7, 7, 7)
+        assert counts_of(r.counts) == counts
+        Record.__init__(r)
+        assert r.src == "a" and r.aligns == {"0-0"}
+    c = CoOccurrence(1, 2, 3)
+    CoOccurrence.__init__(c, 7, 7, 7)
+    assert counts_of(c) == (1.0, 2.0, 3.0)
+
+
+def test_records_made_on_the_line_path_find_their_objects():
+    m = MosesRecord("a b ||| c ||| 1 1 1 1 ||| 0-0 1-0 ||| 1 2 3")
+    assert type(m.getReversed()) is MosesRecord and m.getReversed().src == "c"
+    assert m.getSrcSymbols() == ["a", "b"] and m.srcTerms == ["a", "b"]
+    t = TravatarRecord('x0:NP VP ( "a" ) ||| x0 "b" ||| p=1 ||| 1 2 3 ||| 0-0')
+    assert type(t.getReversed()) is TravatarRecord and t.getReversed().trg == t.src
+    assert str(t.counts) == "vak.smt.trans_models.records.CoOccurrence(src = 2, trg = 3, cooc = 1)"
+
+
+def test_override_set_on_the_phrase_class_is_reached(run_python):
+    done = run_python(
+        "from vak.smt.trans_models.records import MosesRecord\n"
+        "MosesRecord.getAlignMap = lambda self: ('mine', self.src)\n"
+        "m = MosesRecord('a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 3')\n"
+        "print(m.alignMap, m.alignMap)\n"
+        "del m\n"
+        "print(MosesRecord('c ||| d ||| 1 1 1 1 ||| 0-0 ||| 1 2 3').alignMap)\n",
+        env={"PYTHONPATH": os.environ.get("PYTHONPATH", "")},
+    )
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "('mine', 'a') ('mine', 'a')\n('mine', 'c')\n"
+
+
+@pytest.mark.parametrize("cls", [MosesRecord, TravatarRecord])
+@pytest.mark.parametrize("src, trg", [
+    ("caf\u00e9", "\u00bfs\u00ed?"),
+    ("\u00a0caf\u00e9\x85", "\u00e9 \u00a0"),          # no-break space and NEL are white space
+    ("\u00e2\x80\x80a\u00e2", "\u00c2\x85\u00ff"),     # Latin-1 runs that are UTF-8 white space bytes
+    ("\u00e9\u3000", "\u2000\u00e9 \u65e5"),
+])
+@pytest.mark.parametrize("delim", ["|||", "\u2192"])
+def test_reading_lines_beyond_ascii(cls, src, trg, delim):
+    """Sides beyond ASCII are read exactly as the interpreter's strip and split take them."""
+    rest = ("fgep=1 p=1", "1 2 3", "0-0") if cls is TravatarRecord else ("1 1 1 1", "0-0", "1 2 3")
+    line = (" " + delim + " ").join([src, trg, *rest])
+    fields = line.strip().split(delim)
+    r = cls(line, delim)
+    assert (r.src, r.trg) == (fields[0].strip(), fields[1].strip())
+
+
+@pytest.mark.parametrize("cls, line, error, text", [
+    (MosesRecord, "caf\u00e9 ||| b ||| 1 1 1 \u00bd ||| 0-0 ||| 1 2 3", ValueError, "'\u00bd'"),
+    (MosesRecord, "caf\u00e9 ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 \u00e93", ValueError, "'\u00e93'"),
+    (TravatarRecord, "caf\u00e9 ||| b ||| p=\u00e9 ||| 1 2 3 ||| 0-0", ValueError, "'\u00e9'"),
+])
+def test_reading_errors_in_fields_beyond_ascii(cls, line, error, text):
+    with pytest.raises(error) as raised:
+        cls(line)
+    assert text in str(raised.value)
+
+
+def test_fields_beyond_ascii_after_the_sides():
+    t = TravatarRecord("caf\u00e9 ||| b ||| n\u00e4me=1 ||| 1 2 3 ||| 0-0 \u00e9-1")
+    assert t.src == "caf\u00e9" and t.features == {"n\u00e4me": math.e} and t.aligns == {"0-0", "\u00e9-1"}
+    m = MosesRecord("caf\u00e9 ||| b ||| 1 1 1 1 ||| 0-0 \u00e9-1 ||| 1 2 3")
+    assert m.src == "caf\u00e9" and m.aligns == {"0-0", "\u00e9-1"}
+
+
+def test_init_assigned_on_the_classes_is_reached(run_python):
+    done = run_python(
+        "from vak.smt.trans_models.records import MosesRecord, TravatarRecord, Record\n"
+        "for cls in (MosesRecord, TravatarRecord):\n"
+        "    own = cls.__init__\n"
+        "    print(cls('a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 2 3' if cls is MosesRecord else\n"
+        "              'a ||| b ||| p=1 ||| 1 2 3 ||| 0-0', delim='|||').to_str())\n"
+        "    def init(self, *args, **kwargs):\n"
+        "        print('init', args, kwargs); own(self, 'c ||| d ||| 1 1 1 1 ||| 0-0 ||| 1 2 3' if cls is MosesRecord\n"
+        "                                         else 'c ||| d ||| p=1 ||| 1 2 3 ||| 0-0')\n"
+        "    cls.__init__ = init\n"
+        "    print(cls('x', delim='y').to_str())\n",
+        env={"PYTHONPATH": os.environ.get("PYTHONPATH", "")},
+    )
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == ("a ||| b ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0\n"
+                           "init ('x',) {'delim': 'y'}\nc ||| d ||| 1 1 1 1 ||| 0-0 ||| 1.0 2.0 3.0\n"
+                           "a ||| b ||| p=1 ||| 1.0 2.0 3.0 ||| 0-0\n"
+                           "init ('x',) {'delim': 'y'}\nc ||| d ||| p=1 ||| 1.0 2.0 3.0 ||| 0-0\n")
+
+
+def test_float_text_of_decimals_is_repr():
+    """Values of up to six decimal places and their neighbours print as repr() does."""
+    import random
+
+    rng = random.Random(9)
+    values = [0.5, 161.0, 0.714286, 0.00551133, 1e-4, 9.99999e-5, 123456789.123456, 999999999.999999, 1e9,
+              1e16, -2.5, -0.000123, 0.1, 1 / 3, 0.12345699965953827, 5e-324, 1.7976931348623157e308]
+    for _ in range(20000):
+        x = round(rng.random() * rng.choice([1, 10, 1000, 1e6, 1e9]), rng.randint(0, 7)) * rng.choice([1, -1])
+        values += [x, math.nextafter(x, math.inf), math.nextafter(x, -math.inf), f32(x)]
+    for x in values:
+        assert records.getStrMosesFeatures({"fgep": x}).split()[0] == repr(x)

@@ -24,6 +24,7 @@ Utf8::Utf8(py::handle text) {
     if (PyUnicode_IS_ASCII(obj)) {
         view_ = std::string_view(static_cast<const char*>(PyUnicode_DATA(obj)),
                                  static_cast<std::size_t>(PyUnicode_GET_LENGTH(obj)));
+        per_char_ = true;
         return;
     }
     PyObject* bytes = PyUnicode_AsEncodedString(obj, "utf-8", "surrogatepass");
@@ -32,12 +33,43 @@ Utf8::Utf8(py::handle text) {
     view_ = std::string_view(PyBytes_AS_STRING(bytes), static_cast<std::size_t>(PyBytes_GET_SIZE(bytes)));
 }
 
+Utf8::Utf8(py::handle text, LineFields, bool allow_latin1) {
+    PyObject* obj = text.ptr();
+    if (allow_latin1 && !PyUnicode_IS_ASCII(obj) && PyUnicode_KIND(obj) == PyUnicode_1BYTE_KIND) {
+        const auto* data = static_cast<const unsigned char*>(PyUnicode_DATA(obj));
+        const auto size = static_cast<std::size_t>(PyUnicode_GET_LENGTH(obj));
+        bool clean = true;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (data[i] >= 0x80 && data[i] <= 0xA0) {
+                clean = false;
+                break;
+            }
+        }
+        if (clean) {
+            view_ = std::string_view(reinterpret_cast<const char*>(data), size);
+            per_char_ = true;
+            latin1_ = true;
+            return;
+        }
+    }
+    *this = Utf8(text);
+}
+
+bool ascii_fields(const std::vector<std::string_view>& fields, std::size_t first) {
+    for (std::size_t i = first; i < fields.size(); ++i) {
+        unsigned char any = 0;
+        for (char c : fields[i]) any |= static_cast<unsigned char>(c);
+        if (any >= 0x80) return false;
+    }
+    return true;
+}
+
 py::str slice_of(py::handle text, const Utf8& bytes, std::string_view piece) {
     const std::string_view whole = bytes.view();
     const auto begin_byte = static_cast<std::size_t>(piece.data() - whole.data());
     Py_ssize_t begin = static_cast<Py_ssize_t>(begin_byte);
     Py_ssize_t size = static_cast<Py_ssize_t>(piece.size());
-    if (!PyUnicode_IS_ASCII(text.ptr())) {
+    if (!bytes.per_char()) {
         begin = static_cast<Py_ssize_t>(char_count(whole.substr(0, begin_byte)));
         size = static_cast<Py_ssize_t>(char_count(piece));
     }
@@ -50,6 +82,77 @@ py::str make_str(std::string_view text) {
     PyObject* result = PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogatepass");
     if (result == nullptr) throw py::error_already_set();
     return py::reinterpret_steal<py::str>(result);
+}
+
+namespace {
+
+bool is_ascii(std::string_view bytes) {
+    unsigned char any = 0;
+    for (char c : bytes) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+}  // namespace
+
+py::str join_text(const TextPiece* pieces, std::size_t count) {
+    // Bytes pieces beyond ASCII become text objects first.
+    Scratch<std::vector<py::object>> decoded_scratch;
+    auto& decoded = *decoded_scratch;
+    Py_ssize_t length = 0;
+    Py_UCS4 max_char = 127;
+    for (std::size_t i = 0; i < count; ++i) {
+        PyObject* text = pieces[i].text;
+        if (text == nullptr && !is_ascii(pieces[i].bytes)) {
+            decoded.resize(count);
+            decoded[i] = make_str(pieces[i].bytes);
+            text = decoded[i].ptr();
+        }
+        if (text != nullptr) {
+            length += PyUnicode_GET_LENGTH(text);
+            // A text object's kind is the narrowest that holds its characters,
+            // so the widest kind here is the joined text's own.
+            max_char = std::max<Py_UCS4>(max_char, PyUnicode_MAX_CHAR_VALUE(text));
+        } else {
+            length += static_cast<Py_ssize_t>(pieces[i].bytes.size());
+        }
+    }
+    PyObject* result = PyUnicode_New(length, max_char);
+    if (result == nullptr) {
+        decoded.clear();
+        throw py::error_already_set();
+    }
+    py::str joined = py::reinterpret_steal<py::str>(result);
+    const int kind = PyUnicode_KIND(result);
+    void* data = PyUnicode_DATA(result);
+    Py_ssize_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        PyObject* text = pieces[i].text;
+        if (text == nullptr && !decoded.empty() && decoded[i]) text = decoded[i].ptr();
+        if (text != nullptr) {
+            const Py_ssize_t size = PyUnicode_GET_LENGTH(text);
+            if (PyUnicode_KIND(text) == kind) {
+                std::memcpy(static_cast<char*>(data) + at * kind, PyUnicode_DATA(text),
+                            static_cast<std::size_t>(size) * kind);
+            } else {
+                for (Py_ssize_t j = 0; j < size; ++j) {
+                    PyUnicode_WRITE(kind, data, at + j, PyUnicode_READ(PyUnicode_KIND(text), PyUnicode_DATA(text), j));
+                }
+            }
+            at += size;
+        } else {
+            const std::string_view bytes = pieces[i].bytes;
+            if (kind == PyUnicode_1BYTE_KIND) {
+                std::memcpy(static_cast<char*>(data) + at, bytes.data(), bytes.size());
+            } else {
+                for (std::size_t j = 0; j < bytes.size(); ++j) {
+                    PyUnicode_WRITE(kind, data, at + static_cast<Py_ssize_t>(j), static_cast<unsigned char>(bytes[j]));
+                }
+            }
+            at += static_cast<Py_ssize_t>(bytes.size());
+        }
+    }
+    decoded.clear();
+    return joined;
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // CoOccurrence: the three 32-bit counts of a rule and its operation table.
 #include <cmath>
+#include <typeinfo>
 
 #include "shared/machine_args.h"
 #include "vak/smt/trans_models/records/records_binding.h"
+#include "vak/smt/trans_models/records/records_construct.h"
 
 namespace vak::records::binding {
 
@@ -39,7 +41,7 @@ py::object new_cooccurrence(float src, float trg, float cooc) {
     static const py::detail::type_info* info = py::detail::get_type_info(typeid(CoOccurrence));
     auto v_h = instance->get_value_and_holder(info);
     v_h.value_ptr() = new CoOccurrence(src, trg, cooc);
-    v_h.type->init_instance(instance, nullptr);
+    init_unregistered(v_h);
     return object;
 }
 
@@ -81,11 +83,11 @@ void CoOccurrence::setCounts(py::handle new_src, py::handle new_trg, py::handle 
 
 py::object CoOccurrence::to_str(py::handle margin_object) {
     const float margin = machine_args::to_float(margin_object);
-    py::object self = py::cast(this, py::return_value_policy::reference);
     std::string out;
-    if (Py_TYPE(self.ptr()) == state().cooccurrence) {
-        out = kFullName;
+    if (typeid(*this) == typeid(CoOccurrence)) {
+        out = kFullName;  // a plain object: its class is CoOccurrence itself
     } else {
+        py::object self = py::cast(this, py::return_value_policy::reference);
         py::handle type(reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())));
         out += Utf8(py::str(type.attr("__module__"))).view();
         out.push_back('.');
@@ -119,6 +121,8 @@ void bind_cooccurrence(py::module_& m) {
                     return object;
                 }),
             py::arg("src") = 0, py::arg("trg") = 0, py::arg("cooc") = 0);
+    // Records' counts are left out of pybind11's table of instances.
+    guard_second_init<0>(cls, py::detail::get_type_info(typeid(CoOccurrence)));
 
     // Counts read as the 32-bit value widened; assignment stores through the
     // float conversion; deleting one is refused.

@@ -102,7 +102,8 @@ bool is_tree_object(py::handle symbols) {
 }  // namespace
 
 py::object align_set(std::string_view field) {
-    std::vector<std::string_view> pieces;
+    Scratch<std::vector<std::string_view>> pieces_scratch;
+    auto& pieces = *pieces_scratch;
     read_points(field, pieces);
     py::object set = checked(PySet_New(nullptr));
     for (std::string_view piece : pieces) {
@@ -147,11 +148,16 @@ py::object align_map(py::handle aligns, bool reverse) {
 }
 
 py::object travatar_features(std::string_view field) {
-    std::vector<Feature> features;
+    Scratch<std::vector<Feature>> features_scratch;
+    auto& features = *features_scratch;
     ReadError error;
     if (!read_travatar_features(field, features, error)) raise_read_error(error);
     py::dict result;
-    for (const Feature& feature : features) result[cached_str(feature.key)] = number_object(feature.value);
+    for (const Feature& feature : features) {
+        py::str key = cached_str(feature.key);
+        py::object value = number_object(feature.value);
+        if (PyDict_SetItem(result.ptr(), key.ptr(), value.ptr()) < 0) throw py::error_already_set();
+    }
     return result;
 }
 

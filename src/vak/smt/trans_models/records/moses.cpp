@@ -1,6 +1,7 @@
 // MosesRecord: the phrase-table record, an ordinary interpreter class
 // derived from Record (it has an attribute dict, which holds its `delim`),
 // whose three methods are bound from here.
+#include <iterator>
 #include <vector>
 
 #include "shared/argcheck.h"
@@ -37,9 +38,11 @@ Record& construct_bare_record_in(py::handle self) {
     static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
     auto v_h = instance->simple_layout ? py::detail::value_and_holder(instance, info, 0, 0)
                                        : instance->get_value_and_holder(info);
-    if (!v_h.instance_registered()) {
-        v_h.value_ptr() = static_cast<Record*>(new PyRecord<Record>(Record::Bare{}));
-        v_h.type->init_instance(v_h.inst, nullptr);
+    if (!v_h.holder_constructed()) {
+        auto* record = new PyRecord<Record>(Record::Bare{});
+        record->python_object = self.ptr();
+        v_h.value_ptr() = static_cast<Record*>(record);
+        init_unregistered(v_h);
     }
     return *v_h.value_ptr<Record>();
 }
@@ -96,14 +99,23 @@ void moses_load_line(py::handle self, py::handle line, py::handle delim) {
         throw py::error_already_set();
     }
     Record* record = is_plain_moses(self) ? &record_of(self) : nullptr;
-    const Utf8 text(line);
     std::optional<Utf8> delim_text;
     if (!delim.is_none()) delim_text.emplace(delim);
+    // Source and target are the only fields that may be read from Latin-1;
+    // a line with other such fields is split again from its UTF-8.
+    Utf8 text(line, Utf8::LineFields{}, !delim_text || delim_text->per_char());
     Scratch<std::vector<std::string_view>> fields_scratch;
     auto& fields = *fields_scratch;
     ReadError error;
     if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields, error)) {
         raise_read_error(error);
+    }
+    if (text.latin1() && !ascii_fields(fields, 2)) {
+        text = Utf8(line);
+        if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields,
+                        error)) {
+            raise_read_error(error);
+        }
     }
     auto field = [&](std::size_t index) {
         if (index >= fields.size()) {
@@ -167,21 +179,17 @@ py::object moses_to_str(py::handle self, py::handle s) {
                      Py_TYPE((src_ok ? record.trg : record.src).ptr())->tp_name);
         throw py::error_already_set();
     }
-    const Utf8 sep(s);
-    const Utf8 src(record.src);
-    const Utf8 trg(record.trg);
-    Scratch<std::string> line_scratch;
-    auto& line = *line_scratch;
-    line += src.view();
-    line += sep.view();
-    line += trg.view();
-    line += sep.view();
-    line.append(out, 0, features_end);
-    line += sep.view();
-    line.append(out, features_end, points_end - features_end);
-    line += sep.view();
-    line.append(out, points_end, std::string::npos);
-    return make_str(line);
+    const std::string_view fields(out);
+    const TextPiece pieces[] = {{record.src.ptr(), {}},
+                                {s.ptr(), {}},
+                                {record.trg.ptr(), {}},
+                                {s.ptr(), {}},
+                                {nullptr, fields.substr(0, features_end)},
+                                {s.ptr(), {}},
+                                {nullptr, fields.substr(features_end, points_end - features_end)},
+                                {s.ptr(), {}},
+                                {nullptr, fields.substr(points_end)}};
+    return join_text(pieces, std::size(pieces));
 }
 
 }  // namespace
@@ -304,6 +312,7 @@ void bind_moses(py::module_& m) {
     py::object type = py::module_::import("builtins").attr("type");
     py::object cls = type("MosesRecord", py::make_tuple(record_type), ns);
     state().moses = reinterpret_cast<PyTypeObject*>(cls.ptr());
+    state().moses->tp_init = &init_slot<&moses_init, true>;
     m.attr("MosesRecord") = cls;
 }
 

@@ -71,6 +71,21 @@ void set_record_field(Record& record, int field, py::handle value) {
     }
 }
 
+void register_late(Record& record) {
+    auto* instance = reinterpret_cast<py::detail::instance*>(record.python_object);
+    static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
+    auto v_h = instance->simple_layout ? py::detail::value_and_holder(instance, info, 0, 0)
+                                       : instance->get_value_and_holder(info);
+    if (v_h.instance_registered()) return;
+    py::detail::register_instance(instance, v_h.value_ptr(), v_h.type);
+    v_h.set_instance_registered();
+}
+
+py::object object_of(Record& record) {
+    if (record.python_object != nullptr) return py::reinterpret_borrow<py::object>(record.python_object);
+    return py::cast(&record, py::return_value_policy::reference);
+}
+
 CoOccurrence& counts_of(Record& record) {
     if (record.counts.is_none()) argcheck::raise_expected("vak.smt.trans_models.records.CoOccurrence", record.counts);
     return cooccurrence_of(record.counts);
@@ -108,7 +123,7 @@ void fill_reversed(Record& old_record, Record& reversed, Py_ssize_t terms) {
 }
 
 py::object Record::getReversed() {
-    py::object self = py::cast(this, py::return_value_policy::reference);
+    py::object self = object_of(*this);
     py::handle type(reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())));
     py::object made = type();
     if (!PyObject_TypeCheck(made.ptr(), state().record)) {
@@ -130,7 +145,7 @@ namespace {
 // getSymbols / getTerms looked up on the record (the classes' own static
 // functions directly when the record's class is one of them).
 py::object side_view(Record& record, const py::object& side, bool symbols) {
-    py::object self = py::cast(&record, py::return_value_policy::reference);
+    py::object self = object_of(record);
     PyTypeObject* type = Py_TYPE(self.ptr());
     if (type == state().record) return base_split(side);
     if (type == state().travatar) return symbols ? travatar_symbols(side, false) : travatar_terms(side);
@@ -155,6 +170,7 @@ void bind_record(py::module_& m) {
             construct_in<Record, Alias>(v_h);
         },
         py::detail::is_new_style_constructor());
+    guard_second_init<1>(cls, py::detail::get_type_info(typeid(Record)));
 
     py::object property = py::module_::import("builtins").attr("property");
     auto field_property = [&](const char* name, int field, py::object (*get)(Record&)) {

@@ -270,6 +270,39 @@ void append_float(std::string& out, double value) {
         out += value < 0 ? "-inf" : "inf";
         return;
     }
+    // Most values in tables are decimals of up to six places. When the value
+    // is the double nearest to k / 10^6, those digits (trailing zeros
+    // dropped) are its shortest round-trip text: any shorter text is another
+    // multiple of 10^-6, and below 10^9 two of those never share a double.
+    // From 10^-4 on, repr() writes such a value in fixed form.
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-4 && magnitude < 1e9) {
+        const double units = std::nearbyint(magnitude * 1e6);
+        if (units / 1e6 == magnitude) {
+            auto fraction = static_cast<std::uint64_t>(units);
+            const std::uint64_t whole = fraction / 1000000;
+            fraction %= 1000000;
+            char text[32];
+            char* o = text;
+            if (value < 0) *o++ = '-';
+            o = std::to_chars(o, text + sizeof text, whole).ptr;
+            *o++ = '.';
+            if (fraction == 0) {
+                *o++ = '0';
+            } else {
+                char places[6];
+                for (int i = 5; i >= 0; --i) {
+                    places[i] = static_cast<char>('0' + fraction % 10);
+                    fraction /= 10;
+                }
+                int count = 6;
+                while (places[count - 1] == '0') --count;
+                for (int i = 0; i < count; ++i) *o++ = places[i];
+            }
+            out.append(text, static_cast<std::size_t>(o - text));
+            return;
+        }
+    }
     // Shortest round-trip digits in scientific form ("-1.2345e-05"), laid
     // out as repr() does: fixed for exponents -4 to 15, scientific otherwise.
     char sci[40];

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vak/smt/trans_models/records/record_lines.h"
 
@@ -64,6 +65,9 @@ public:
     py::object counts;
     py::object aligns;
     py::object data;
+    // The Python object of an alias record left out of pybind11's table of
+    // instances (see init_unregistered), borrowed: that object owns this one.
+    PyObject* python_object = nullptr;
 
     virtual bool fixOrder();                 // slot 0
     virtual py::object getAlignMap();        // slot 1
@@ -97,23 +101,50 @@ public:
     py::object to_str(py::handle margin) override { PYBIND11_OVERRIDE(py::object, Base, to_str, margin); }
 };
 
+void register_late(Record& record);
+
 template <class Base>
 class PyRecord : public Base {
 public:
     using Base::Base;
-    bool fixOrder() override { PYBIND11_OVERRIDE(bool, Base, fixOrder, ); }
-    py::object getAlignMap() override { PYBIND11_OVERRIDE(py::object, Base, getAlignMap, ); }
-    py::object getAlignMapRev() override { PYBIND11_OVERRIDE(py::object, Base, getAlignMapRev, ); }
-    py::object getReversed() override { PYBIND11_OVERRIDE(py::object, Base, getReversed, ); }
+    bool fixOrder() override {
+        findable();
+        PYBIND11_OVERRIDE(bool, Base, fixOrder, );
+    }
+    py::object getAlignMap() override {
+        findable();
+        PYBIND11_OVERRIDE(py::object, Base, getAlignMap, );
+    }
+    py::object getAlignMapRev() override {
+        findable();
+        PYBIND11_OVERRIDE(py::object, Base, getAlignMapRev, );
+    }
+    py::object getReversed() override {
+        findable();
+        PYBIND11_OVERRIDE(py::object, Base, getReversed, );
+    }
+
+protected:
+    // The override lookup finds the Python object through pybind11's table.
+    void findable() {
+        if (this->python_object != nullptr) register_late(*this);
+    }
 };
 
 class PyTravatarRecord : public PyRecord<TravatarRecord> {
 public:
     void loadLine(py::handle line, py::handle delim) override {
+        findable();
         PYBIND11_OVERRIDE(void, TravatarRecord, loadLine, line, delim);
     }
-    void syncTags(py::handle sync) override { PYBIND11_OVERRIDE(void, TravatarRecord, syncTags, sync); }
-    py::object to_str(py::handle s) override { PYBIND11_OVERRIDE(py::object, TravatarRecord, to_str, s); }
+    void syncTags(py::handle sync) override {
+        findable();
+        PYBIND11_OVERRIDE(void, TravatarRecord, syncTags, sync);
+    }
+    py::object to_str(py::handle s) override {
+        findable();
+        PYBIND11_OVERRIDE(py::object, TravatarRecord, to_str, s);
+    }
 };
 
 // ---- shared state and helpers ----------------------------------------------
@@ -134,12 +165,30 @@ ModuleState& state();
 class Utf8 {
 public:
     explicit Utf8(py::handle text);
+    // For splitting a line into fields (split_line): a text of one byte per
+    // character (Latin-1) is also taken as its own characters when no byte
+    // is 0x80-0xA0 (C1 controls, no-break space) and `allow_latin1` holds.
+    // Then every white space of the text is an ASCII byte and no byte run
+    // reads as a UTF-8 white space, so split_line finds the fields a UTF-8
+    // view gives; only fields of ASCII bytes may be read as UTF-8 (see
+    // latin1()).
+    struct LineFields {};
+    Utf8(py::handle text, LineFields, bool allow_latin1);
     std::string_view view() const { return view_; }
+    // The view is the text's own characters, one byte each.
+    bool per_char() const { return per_char_; }
+    // The view is Latin-1, not UTF-8 (the text has characters beyond ASCII).
+    bool latin1() const { return latin1_; }
 
 private:
     py::object holder_;
     std::string_view view_;
+    bool per_char_ = false;
+    bool latin1_ = false;
 };
+
+// Whether every field from `first` on is ASCII (they read the same as UTF-8).
+bool ascii_fields(const std::vector<std::string_view>& fields, std::size_t first);
 
 // A new text object of UTF-8 bytes (surrogates pass through).
 py::str make_str(std::string_view text);
@@ -148,6 +197,16 @@ py::str make_str(std::string_view text);
 // a view into those bytes, covers: copied from the object's own characters,
 // without decoding.
 py::str slice_of(py::handle text, const Utf8& bytes, std::string_view piece);
+
+// A piece of a line being written: a text object, or (`text` null) UTF-8 bytes.
+struct TextPiece {
+    PyObject* text;
+    std::string_view bytes;
+};
+
+// The text object of `pieces` one after another, written straight into the
+// new object's own characters (no UTF-8 round trip of the text objects).
+py::str join_text(const TextPiece* pieces, std::size_t count);
 
 // The same as make_str, but short texts come from a cache of interned
 // objects (feature keys, alignment points).

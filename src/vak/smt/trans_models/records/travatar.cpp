@@ -1,5 +1,6 @@
 // TravatarRecord: the tree-to-string record, its line reader and writer,
 // renumbering, reversal and tag synchronisation.
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -49,7 +50,7 @@ PyObject* travatar_init(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
         auto v_h = instance->get_value_and_holder(info);
         // A plain record about to read a line of text gets its features and
         // points from the line; it is dropped if reading fails.
-        const bool fresh = !v_h.instance_registered();
+        const bool fresh = !v_h.holder_constructed();
         construct_bare_in<TravatarRecord, PyTravatarRecord>(
             v_h, PyUnicode_CheckExact(line.ptr()) && PyUnicode_GET_LENGTH(line.ptr()) > 0);
         auto& record = *v_h.value_ptr<TravatarRecord>();
@@ -101,14 +102,23 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
     if (line.is_none()) return;
     if (!PyUnicode_Check(line.ptr())) argcheck::raise_incorrect_type("line", "str", line);
     if (PyUnicode_GET_LENGTH(line.ptr()) == 0) return;
-    const Utf8 text(line);
     std::optional<Utf8> delim_text;
     if (!delim_object.is_none()) delim_text.emplace(delim_object);
+    // Source and target are the only fields that may be read from Latin-1;
+    // a line with other such fields is split again from its UTF-8.
+    Utf8 text(line, Utf8::LineFields{}, !delim_text || delim_text->per_char());
     Scratch<std::vector<std::string_view>> fields_scratch;
     auto& fields = *fields_scratch;
     ReadError error;
     if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields, error)) {
         raise_read_error(error);
+    }
+    if (text.latin1() && !ascii_fields(fields, 2)) {
+        text = Utf8(line);
+        if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields,
+                        error)) {
+            raise_read_error(error);
+        }
     }
     auto field = [&](std::size_t index) {
         if (index >= fields.size()) {
@@ -155,21 +165,17 @@ py::object TravatarRecord::to_str(py::handle s) {
                      Py_TYPE((PyUnicode_Check(src.ptr()) ? trg : src).ptr())->tp_name);
         throw py::error_already_set();
     }
-    const Utf8 sep(s);
-    const Utf8 src_text(src);
-    const Utf8 trg_text(trg);
-    std::string out;
-    out.reserve(src_text.view().size() + trg_text.view().size() + fields.size() + 4 * sep.view().size());
-    out += src_text.view();
-    out += sep.view();
-    out += trg_text.view();
-    out += sep.view();
-    out.append(fields, 0, features_end);
-    out += sep.view();
-    out.append(fields, features_end, counts_end - features_end);
-    out += sep.view();
-    out.append(fields, counts_end, std::string::npos);
-    return make_str(out);
+    const std::string_view written(fields);
+    const TextPiece pieces[] = {{src.ptr(), {}},
+                                {s.ptr(), {}},
+                                {trg.ptr(), {}},
+                                {s.ptr(), {}},
+                                {nullptr, written.substr(0, features_end)},
+                                {s.ptr(), {}},
+                                {nullptr, written.substr(features_end, counts_end - features_end)},
+                                {s.ptr(), {}},
+                                {nullptr, written.substr(counts_end)}};
+    return join_text(pieces, std::size(pieces));
 }
 
 bool TravatarRecord::fixOrder() {
@@ -183,7 +189,7 @@ bool TravatarRecord::fixOrder() {
 }
 
 py::object TravatarRecord::getReversed() {
-    py::object self = py::cast(static_cast<Record*>(this), py::return_value_policy::reference);
+    py::object self = object_of(*this);
     py::object made = py::handle(reinterpret_cast<PyObject*>(state().travatar))();
     if (features.is_none()) {
         PyErr_SetString(PyExc_TypeError, "argument of type 'NoneType' is not iterable");
@@ -221,6 +227,7 @@ void bind_travatar(py::module_& m) {
     py::class_<TravatarRecord, Record, PyTravatarRecord> cls(m, "TravatarRecord");
     state().travatar = reinterpret_cast<PyTypeObject*>(cls.ptr());
     install_raw_methods(cls);
+    state().travatar->tp_init = &init_slot<&travatar_init, false>;
     cls.def("fixOrder", [](TravatarRecord& r) { return r.TravatarRecord::fixOrder(); });
     cls.def("getReversed", [](TravatarRecord& r) { return r.TravatarRecord::getReversed(); });
     cls.def(
