@@ -385,6 +385,18 @@ def test_unreadable_corpus_logs_the_error_exits_1_and_keeps_old_outputs(tmp_path
         assert (tmp_path / name).read_text() == PREVIOUS
 
 
+def test_iteration_limit_out_of_range_is_logged_and_exits_1(tmp_path):
+    names = _outputs(tmp_path)
+    write_corpus(tmp_path)
+    result = run_vak(["train", "corpus.en", "corpus.es", "trans.txt", "-I", str(2**31)], tmp_path)
+    assert result.returncode == 1
+    # Logged by the command, not an uncaught traceback.
+    assert "word_models] iteration limit out of the 32-bit range: 2147483648" in result.stderr
+    assert "nothing is written" in result.stderr
+    for name in names:
+        assert (tmp_path / name).read_text() == PREVIOUS
+
+
 @pytest.mark.parametrize(
     "outputs, bad",
     [

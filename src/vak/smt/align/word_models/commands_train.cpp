@@ -25,7 +25,11 @@ py::int_ to_int32(py::handle value) {
     int overflow = 0;
     const long long number = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
     if (overflow != 0 || number < INT_MIN || number > INT_MAX) {
-        throw py::value_error("iteration limit out of the 32-bit range: " + py::repr(value).cast<std::string>());
+        // Raised as a Python error, so that the training block logs it like
+        // any other failure of the run.
+        const std::string message = "iteration limit out of the 32-bit range: " + py::repr(value).cast<std::string>();
+        PyErr_SetString(PyExc_ValueError, message.c_str());
+        throw py::error_already_set();
     }
     return py::int_(number);
 }
