@@ -201,6 +201,20 @@ def test_only_exact_text_keys(key):
     assert list(trie.items()) == [("a", 1)]
 
 
+@pytest.mark.parametrize("value, stored", [(7, 7), (True, 1), (-(2 ** 63), -(2 ** 63)), (1.5, TypeError),
+                                           ("3", TypeError), (None, TypeError), (2 ** 63, OverflowError)])
+def test_values_are_integers(value, stored):
+    trie = da_trie.Trie()
+    for store in (trie.__setitem__, trie.update):
+        if isinstance(stored, type):
+            with pytest.raises(stored):
+                store("k", value)
+            assert "k" not in trie
+        else:
+            store("k", value)
+            assert trie["k"] == stored and type(trie["k"]) is int
+
+
 @pytest.mark.parametrize("op", ["getitem", "delitem", "erase", "get_node"])
 def test_absent_key_raises_key_error_with_the_key(op):
     trie = da_trie.Trie()

@@ -538,3 +538,38 @@ def test_sides_of_equal_length_give_no_warning(tmp_path):
     result = train(tmp_path, "trans.txt")
     assert result.returncode == 0, result.stderr
     assert "different numbers of lines" not in result.stderr
+
+
+@pytest.mark.parametrize(
+    "command, output_args, victim",
+    [
+        (["train"], ["{src}"], "src"),
+        (["train"], ["trans.txt", "{trg}"], "trg"),
+        (["train"], ["trans.txt", "-s", "{src}"], "src"),
+        (["train"], ["trans.txt", "-d", "./{src_name}"], "src"),
+        (["score"], ["trans.txt", "-s", "{trg}"], "trg"),
+        (["score"], ["trans.txt", "-d", "trans.txt"], "trans"),
+    ],
+)
+def test_an_output_naming_an_input_is_refused_before_any_work(tmp_path, command, output_args, victim):
+    src, trg = write_corpus(tmp_path)
+    if command == ["score"]:
+        assert train(tmp_path, "trans.txt").returncode == 0
+    files = {"src": src, "trg": trg, "trans": str(tmp_path / "trans.txt")}
+    before = open(files[victim], "rb").read()
+    names = {"src": src, "trg": trg, "src_name": os.path.basename(src)}
+    args = [arg.format(**names) for arg in output_args]
+    result = run_vak(command + [src, trg] + args, tmp_path)
+    assert result.returncode == 1, result.stderr
+    assert "it is the input file" in result.stderr
+    assert open(files[victim], "rb").read() == before
+
+
+def test_an_output_linked_to_an_input_is_refused(tmp_path):
+    src, trg = write_corpus(tmp_path)
+    os.link(src, tmp_path / "hard.txt")
+    os.symlink(trg, tmp_path / "soft.txt")
+    result = run_vak(["train", src, trg, "hard.txt", "soft.txt"], tmp_path)
+    assert result.returncode == 1
+    assert result.stderr.count("it is the input file") == 2
+    assert read_lines(src) == SRC_LINES and read_lines(trg) == TRG_LINES

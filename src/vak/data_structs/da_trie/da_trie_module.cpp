@@ -140,6 +140,14 @@ TrieApi g_trie_api{nullptr, capi_new_trie, capi_core_of, capi_new_node};
 }  // namespace
 }  // namespace vak::da_trie
 
+// A stored value is an integer: an object with __index__ (int, bool, NumPy
+// integers). A float is refused rather than cut to its integer part.
+static int64_t value_arg(pybind11::handle value) {
+    pybind11::object number = pybind11::reinterpret_steal<pybind11::object>(PyNumber_Index(value.ptr()));
+    if (!number) throw pybind11::error_already_set();
+    return vak::machine_args::to_int64(number);
+}
+
 PYBIND11_MODULE(da_trie, m) {
     using namespace vak::da_trie;
     namespace args = vak::machine_args;
@@ -173,11 +181,11 @@ PYBIND11_MODULE(da_trie, m) {
         })
         .def("__setitem__", [](DoubleArrayTrie& self, py::handle key, py::handle value) {
             const std::string_view bytes = key_arg(key);
-            self.insert(bytes, args::to_int64(value));
+            self.insert(bytes, value_arg(value));
         })
         .def("update", [](DoubleArrayTrie& self, py::handle key, py::handle value) {
             const std::string_view bytes = key_arg(key);
-            self.insert(bytes, args::to_int64(value));
+            self.insert(bytes, value_arg(value));
         }, py::arg("key"), py::arg("value"), "Stores value under key, replacing an earlier value.")
         .def("get", [](const DoubleArrayTrie& self, py::handle key, py::object default_value) -> py::object {
             Value value = 0;

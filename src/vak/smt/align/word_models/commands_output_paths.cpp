@@ -19,12 +19,19 @@ std::string parent_directory(const std::string& path) {
 
 }  // namespace
 
-std::string output_path_problem(const std::string& path) {
+std::string output_path_problem(const std::string& path, const std::vector<std::string>& inputs) {
     if (path.empty()) return "no file name given";
     if (path.back() == '/') return "the name ends in '/', which names a directory";
     struct stat info {};
     if (stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return "it is a directory";
+        for (const std::string& input : inputs) {
+            struct stat input_info {};
+            if (stat(input.c_str(), &input_info) == 0 && input_info.st_dev == info.st_dev &&
+                input_info.st_ino == info.st_ino) {
+                return "it is the input file '" + input + "'";
+            }
+        }
         if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
         return "";
     }

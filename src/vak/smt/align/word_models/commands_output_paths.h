@@ -6,11 +6,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vak::align_commands {
 
 // Why the file at `path` (a file system path in its byte form) cannot be
-// written, or the empty text when nothing speaks against it.
-std::string output_path_problem(const std::string& path);
+// written, or the empty text when nothing speaks against it. An output that
+// is one of `inputs` (the same file, by device and inode: another spelling,
+// a symbolic or a hard link) would destroy that input, so it is refused too.
+std::string output_path_problem(const std::string& path, const std::vector<std::string>& inputs = {});
 
 }  // namespace vak::align_commands

@@ -13,10 +13,14 @@ namespace vak::align_commands {
 namespace {
 
 bool check_score_outputs(py::handle conf) {
+    std::vector<py::object> inputs;
+    for (const char* key : {"src_path", "trg_path", "trans_path", "align_path"}) {
+        inputs.push_back(conf.attr("get")(key));
+    }
     bool ok = true;
     for (const char* key : {"save_scores", "decode_align"}) {
         py::object path = conf.attr("get")(key);
-        if (truthy(path)) ok = check_output_path(path) && ok;
+        if (truthy(path)) ok = check_output_path(path, inputs) && ok;
     }
     return ok;
 }

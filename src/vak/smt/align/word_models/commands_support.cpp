@@ -59,11 +59,21 @@ void exit_when_failed(py::handle result) {
     }
 }
 
-bool check_output_path(py::handle path) {
+bool check_output_path(py::handle path, const std::vector<py::object>& inputs) {
     std::string problem;
     try {
-        py::object encoded = py::module_::import("os").attr("fsencode")(path);
-        problem = output_path_problem(encoded.cast<std::string>());
+        py::object fsencode = py::module_::import("os").attr("fsencode");
+        std::vector<std::string> input_names;
+        for (const py::object& input : inputs) {
+            if (!truthy(input)) continue;
+            try {
+                input_names.push_back(fsencode(input).cast<std::string>());
+            } catch (py::error_already_set& error) {
+                if (!error.matches(PyExc_TypeError)) throw;
+            }
+        }
+        py::object encoded = fsencode(path);
+        problem = output_path_problem(encoded.cast<std::string>(), input_names);
     } catch (py::error_already_set& error) {
         if (!error.matches(PyExc_TypeError)) throw;
         problem = "not a file name: " + py::repr(path).cast<std::string>();

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 #include <utility>
 
 namespace vak::align_commands {
@@ -85,8 +86,9 @@ bool write_reported_output(Write&& write);
 void exit_when_failed(py::handle result);
 
 // Logs "cannot write output file ..." at error level and returns false when
-// `path` cannot be written; true otherwise.
-bool check_output_path(py::handle path);
+// `path` cannot be written or names one of the files `inputs` (paths; None
+// and empty entries are left out); true otherwise.
+bool check_output_path(py::handle path, const std::vector<py::object>& inputs = {});
 
 // Watches the interpreter's report of ignored exceptions for the lifetime of
 // the object. The model's score writer and decoder report their failures

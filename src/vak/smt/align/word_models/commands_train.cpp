@@ -35,10 +35,11 @@ py::int_ to_int32(py::handle value) {
 }
 
 bool check_train_outputs(py::handle conf) {
-    bool ok = check_output_path(conf.attr("get")("save_trans_path"));
+    const std::vector<py::object> inputs{conf.attr("get")("src_path"), conf.attr("get")("trg_path")};
+    bool ok = check_output_path(conf.attr("get")("save_trans_path"), inputs);
     for (const char* key : {"save_align_path", "save_scores", "decode_align"}) {
         py::object path = conf.attr("get")(key);
-        if (truthy(path)) ok = check_output_path(path) && ok;
+        if (truthy(path)) ok = check_output_path(path, inputs) && ok;
     }
     return ok;
 }
