@@ -666,20 +666,45 @@ DoubleArrayTrie::Cursor DoubleArrayTrie::enumerate(std::string_view prefix) cons
     return cursor;
 }
 
+namespace {
+
+inline void prefetch(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+}  // namespace
+
+void DoubleArrayTrie::Cursor::prefetch_after(NodeId parent, NodeId cell) const {
+    // The next few siblings: the children of an inner one, the tail record
+    // of a leaf. Their cells sit next to `cell`, so reading them is cheap;
+    // what they point to is scattered and is asked for early.
+    const DoubleArrayTrie& t = *trie_;
+    for (int ahead = 0; ahead < kPrefetchAhead; ++ahead) {
+        cell = t.next_sibling(parent, cell);
+        if (cell == kNoNode) return;
+        const int32_t base = t.cells_[cell].base;
+        if (base < 0) {
+            prefetch(t.tail_ - int64_t(base));
+        } else {
+            prefetch(t.cells_ + base + (t.cells_[cell].has_end ? 0 : 1 + t.cells_[cell].first_byte));
+        }
+    }
+}
+
 void DoubleArrayTrie::Cursor::descend_from(NodeId cell) {
     const DoubleArrayTrie& t = *trie_;
     for (;;) {
         const NodeId parent = path_.empty() ? start_ : path_.back();
+        prefetch_after(parent, cell);
         path_.push_back(cell);
         const int64_t label = cell - int64_t(t.cells_[parent].base);
         if (label != kEnd) key_.push_back(static_cast<char>(label - 1));
-        const int32_t base = t.cells_[cell].base;
-        if (base < 0) {
+        if (t.cells_[cell].base < 0) {
             path_bytes_ = key_.size();
-            const unsigned char* tail_data = nullptr;
-            std::size_t tail_length = 0;
-            t.tail_suffix(-int64_t(base), &tail_data, &tail_length);
-            key_.append(reinterpret_cast<const char*>(tail_data), tail_length);
             node_ = cell;
             return;
         }
@@ -687,19 +712,8 @@ void DoubleArrayTrie::Cursor::descend_from(NodeId cell) {
     }
 }
 
-bool DoubleArrayTrie::Cursor::next() {
+bool DoubleArrayTrie::Cursor::step() {
     if (state_ == 2) return false;
-    if (trie_->changes_ != changes_) throw TrieChangedError();
-    if (single_ != kNoNode) {
-        if (state_ == 0) {
-            state_ = 1;
-            node_ = single_;
-            trie_->key_of(single_, &key_);
-            return true;
-        }
-        state_ = 2;
-        return false;
-    }
     if (state_ == 0) {
         state_ = 1;
         const NodeId first = trie_->first_child(start_);
@@ -725,6 +739,70 @@ bool DoubleArrayTrie::Cursor::next() {
     state_ = 2;
     node_ = kNoNode;
     return false;
+}
+
+bool DoubleArrayTrie::Cursor::next() {
+    if (state_ == 2) return false;
+    if (trie_->changes_ != changes_) throw TrieChangedError();
+    if (single_ != kNoNode) {
+        if (state_ == 0) {
+            state_ = 1;
+            node_ = single_;
+            trie_->key_of(single_, &key_);
+            return true;
+        }
+        state_ = 2;
+        return false;
+    }
+    if (!step()) return false;
+    const unsigned char* tail_data = nullptr;
+    std::size_t tail_length = 0;
+    trie_->tail_suffix(-int64_t(trie_->cells_[node_].base), &tail_data, &tail_length);
+    key_.append(reinterpret_cast<const char*>(tail_data), tail_length);
+    return true;
+}
+
+std::size_t DoubleArrayTrie::Cursor::next_batch(std::size_t max, std::string* bytes, std::vector<std::size_t>* ends,
+                                                std::vector<NodeId>* nodes) {
+    bytes->clear();
+    ends->clear();
+    nodes->clear();
+    if (state_ == 2 || max == 0) return 0;
+    if (trie_->changes_ != changes_) throw TrieChangedError();
+    if (single_ != kNoNode) {
+        if (!next()) return 0;
+        bytes->assign(key_);
+        ends->push_back(key_.size());
+        nodes->push_back(node_);
+        return 1;
+    }
+    const DoubleArrayTrie& t = *trie_;
+    // First the cells: the bytes above each leaf's tail, with the tail
+    // records asked for ahead; then the tails, mostly in cache by then.
+    std::string& above = batch_above_;
+    above.clear();
+    while (nodes->size() < max && step()) {
+        above.append(key_);
+        ends->push_back(above.size());
+        nodes->push_back(node_);
+        prefetch(t.tail_ - int64_t(t.cells_[node_].base));
+    }
+    const std::size_t count = nodes->size();
+    if (count == 0) return 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t to = (*ends)[i];
+        const unsigned char* tail_data = nullptr;
+        std::size_t tail_length = 0;
+        t.tail_suffix(-int64_t(t.cells_[(*nodes)[i]].base), &tail_data, &tail_length);
+        bytes->append(above, from, to - from);
+        bytes->append(reinterpret_cast<const char*>(tail_data), tail_length);
+        (*ends)[i] = bytes->size();
+        from = to;
+    }
+    // The cursor stands on the last key, its whole key in key_.
+    key_.assign(*bytes, count == 1 ? 0 : (*ends)[count - 2], std::string::npos);
+    return count;
 }
 
 Value DoubleArrayTrie::Cursor::value() const { return trie_->value_of(node_); }

@@ -121,10 +121,26 @@ public:
         // The current key (valid after next() returned true).
         const std::string& key() const { return key_; }
         Value value() const;
+        // Advances over up to `max` keys at once (max >= 1): their bytes
+        // one after another in `*bytes`, the end of key i at `ends[i]` and
+        // its leaf at `nodes[i]` (the three are cleared first). Returns how
+        // many were read, 0 at the end; afterwards the cursor stands on the
+        // last of them, as after as many calls of next(). Throws
+        // TrieChangedError like next(). Reading keys ahead lets the memory
+        // reads of several keys overlap: a long walk goes faster than key
+        // by key.
+        std::size_t next_batch(std::size_t max, std::string* bytes, std::vector<std::size_t>* ends,
+                               std::vector<NodeId>* nodes);
 
     private:
         friend class DoubleArrayTrie;
+        // Moves to the next leaf with key_ holding the bytes above its tail
+        // (path_bytes_ of them); false at the end. No tail is read.
+        bool step();
         void descend_from(NodeId cell);
+        // Asks the memory for what the siblings after `cell` lead to.
+        void prefetch_after(NodeId parent, NodeId cell) const;
+        static constexpr int kPrefetchAhead = 4;
         const DoubleArrayTrie* trie_ = nullptr;
         uint64_t changes_ = 0;
         NodeId start_ = kNoNode;     // the node under which keys are walked
@@ -134,6 +150,7 @@ public:
         std::size_t path_bytes_ = 0; // length of key_ without the current tail
         NodeId node_ = kNoNode;
         int state_ = 0;              // 0 before the first key, 1 walking, 2 done
+        std::string batch_above_;    // next_batch: the bytes above each tail
     };
     Cursor enumerate(std::string_view prefix = {}) const;
 

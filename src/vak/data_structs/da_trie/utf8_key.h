@@ -5,6 +5,7 @@
 
 #include <Python.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -82,7 +83,19 @@ private:
 // A new str decoded from stored key bytes (strict UTF-8), or null with the
 // error set.
 inline PyObject* text_of(std::string_view bytes) {
-    return PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), nullptr);
+    const std::size_t size = bytes.size();
+    if (size > 1) {
+        // ASCII (most keys of a corpus): the bytes are the text, copied in.
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        unsigned char seen = 0;
+        for (std::size_t i = 0; i < size; ++i) seen |= data[i];
+        if (seen < 0x80) {
+            PyObject* text = PyUnicode_New(static_cast<Py_ssize_t>(size), 127);
+            if (text != nullptr) std::memcpy(PyUnicode_1BYTE_DATA(text), data, size);
+            return text;
+        }
+    }
+    return PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(size), nullptr);
 }
 
 }  // namespace vak::da_trie
