@@ -320,10 +320,31 @@ NodeId DoubleArrayTrie::add_child(NodeId parent, int label) {
             // unless that would move `parent` itself.
             const NodeId owner = cells_[cell].check;
             int labels[258];
-            int count = child_labels(parent, labels);
+            int count = 0;
             int owner_labels[258];
-            const int owner_count =
-                owner != cells_[parent].check ? child_labels(owner, owner_labels) : 258;
+            int owner_count = 0;
+            if (owner == cells_[parent].check) {
+                count = child_labels(parent, labels);
+                owner_count = 258;
+            } else {
+                // The children of both, read side by side until one of the
+                // lists ends: only the shorter one is read to its end.
+                const int64_t parent_base = cells_[parent].base;
+                const int64_t owner_base = cells_[owner].base;
+                NodeId a = first_child(parent);
+                NodeId b = first_child(owner);
+                for (;;) {
+                    if (b == kNoNode) break;  // owner_count <= count: the owner moves
+                    if (a == kNoNode) {       // fewer children here: the parent moves
+                        owner_count = 258;
+                        break;
+                    }
+                    labels[count++] = static_cast<int>(a - parent_base);
+                    owner_labels[owner_count++] = static_cast<int>(b - owner_base);
+                    a = next_sibling(parent, a);
+                    b = next_sibling(owner, b);
+                }
+            }
             if (owner_count <= count) {
                 move_children(owner, owner_labels, owner_count, find_base(owner_labels, owner_count));
             } else {
