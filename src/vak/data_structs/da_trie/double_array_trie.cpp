@@ -15,6 +15,9 @@ constexpr std::size_t kMaxTail = static_cast<std::size_t>(std::numeric_limits<in
 // Free cells tried as a base before placing a node at the end of the array.
 constexpr int kMaxBaseTries = 32;
 constexpr int64_t kCellBlock = 256;
+// Tries larger than this are walked with their scattered cells asked for
+// ahead (see Cursor::prefetch_siblings).
+constexpr std::size_t kPrefetchBytes = std::size_t(8) << 20;
 
 template <class T>
 T* grow(T* data, std::size_t count) {
@@ -658,6 +661,8 @@ DoubleArrayTrie::Cursor DoubleArrayTrie::enumerate(std::string_view prefix) cons
     Cursor cursor;
     cursor.trie_ = this;
     cursor.changes_ = changes_;
+    // A trie that fits in the caches gains nothing from reading ahead.
+    cursor.prefetch_ = memory_bytes() > kPrefetchBytes;
     cursor.key_.assign(prefix.data(), prefix.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(prefix.data());
     NodeId node = 0;
@@ -689,8 +694,13 @@ DoubleArrayTrie::Cursor DoubleArrayTrie::enumerate(std::string_view prefix) cons
 
 namespace {
 
+// A hint that `address` is read soon. On x86 it is an asm statement: the
+// compiler takes a function made of __builtin_prefetch calls alone for one
+// without effects and drops the calls of it.
 inline void prefetch(const void* address) {
-#if defined(__GNUC__)
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#elif defined(__GNUC__)
     __builtin_prefetch(address);
 #else
     (void)address;
@@ -699,14 +709,14 @@ inline void prefetch(const void* address) {
 
 }  // namespace
 
-void DoubleArrayTrie::Cursor::prefetch_after(NodeId parent, NodeId cell) const {
-    // The next few siblings: the children of an inner one, the tail record
-    // of a leaf. Their cells sit next to `cell`, so reading them is cheap;
-    // what they point to is scattered and is asked for early.
+NodeId DoubleArrayTrie::Cursor::prefetch_siblings(NodeId parent, NodeId cell, int count) const {
+    // What the next siblings lead to: the children of an inner one, the
+    // tail record of a leaf. Their cells sit next to `cell`, so reading them
+    // is cheap; what they point to is scattered and is asked for early.
     const DoubleArrayTrie& t = *trie_;
-    for (int ahead = 0; ahead < kPrefetchAhead; ++ahead) {
+    for (int i = 0; i < count; ++i) {
         cell = t.next_sibling(parent, cell);
-        if (cell == kNoNode) return;
+        if (cell == kNoNode) return kNoNode;
         const int32_t base = t.cells_[cell].base;
         if (base < 0) {
             prefetch(t.tail_ - int64_t(base));
@@ -714,14 +724,15 @@ void DoubleArrayTrie::Cursor::prefetch_after(NodeId parent, NodeId cell) const {
             prefetch(t.cells_ + base + (t.cells_[cell].has_end ? 0 : 1 + t.cells_[cell].first_byte));
         }
     }
+    return cell;
 }
 
-void DoubleArrayTrie::Cursor::descend_from(NodeId cell) {
+void DoubleArrayTrie::Cursor::descend_from(NodeId cell, NodeId ahead) {
     const DoubleArrayTrie& t = *trie_;
     for (;;) {
         const NodeId parent = path_.empty() ? start_ : path_.back();
-        prefetch_after(parent, cell);
         path_.push_back(cell);
+        ahead_.push_back(ahead);
         const int64_t label = cell - int64_t(t.cells_[parent].base);
         if (label != kEnd) key_.push_back(static_cast<char>(label - 1));
         if (t.cells_[cell].base < 0) {
@@ -729,7 +740,9 @@ void DoubleArrayTrie::Cursor::descend_from(NodeId cell) {
             node_ = cell;
             return;
         }
-        cell = t.first_child(cell);
+        const NodeId child = t.first_child(cell);
+        ahead = prefetch_ ? prefetch_siblings(cell, child, kPrefetchAhead) : kNoNode;
+        cell = child;
     }
 }
 
@@ -742,18 +755,21 @@ bool DoubleArrayTrie::Cursor::step() {
             state_ = 2;
             return false;
         }
-        descend_from(first);
+        descend_from(first, prefetch_ ? prefetch_siblings(start_, first, kPrefetchAhead) : kNoNode);
         return true;
     }
     key_.resize(path_bytes_);
     while (!path_.empty()) {
         const NodeId cell = path_.back();
+        const NodeId ahead = ahead_.back();
         path_.pop_back();
+        ahead_.pop_back();
         const NodeId parent = path_.empty() ? start_ : path_.back();
         if (cell - int64_t(trie_->cells_[parent].base) != kEnd) key_.pop_back();
         const NodeId sibling = trie_->next_sibling(parent, cell);
         if (sibling != kNoNode) {
-            descend_from(sibling);
+            // The siblings up to `ahead` were asked for already: one more.
+            descend_from(sibling, ahead == kNoNode ? kNoNode : prefetch_siblings(parent, ahead, 1));
             return true;
         }
     }
@@ -821,7 +837,9 @@ std::size_t DoubleArrayTrie::Cursor::next_batch(std::size_t max, std::string* by
         (*ends)[i] = bytes->size();
         from = to;
     }
-    // The cursor stands on the last key, its whole key in key_.
+    // The cursor stands on the last key (also when the walk ended after it),
+    // its whole key in key_.
+    node_ = (*nodes)[count - 1];
     key_.assign(*bytes, count == 1 ? 0 : (*ends)[count - 2], std::string::npos);
     return count;
 }

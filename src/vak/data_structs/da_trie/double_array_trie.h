@@ -137,19 +137,24 @@ public:
         // Moves to the next leaf with key_ holding the bytes above its tail
         // (path_bytes_ of them); false at the end. No tail is read.
         bool step();
-        void descend_from(NodeId cell);
-        // Asks the memory for what the siblings after `cell` lead to.
-        void prefetch_after(NodeId parent, NodeId cell) const;
+        // Walks down from `cell` to its first leaf; `ahead`: the furthest
+        // sibling of `cell` whose cells were asked for (see below).
+        void descend_from(NodeId cell, NodeId ahead);
+        // Asks the memory for what the `count` siblings after `cell` lead
+        // to; returns the last of them (kNoNode when the list ended).
+        NodeId prefetch_siblings(NodeId parent, NodeId cell, int count) const;
         static constexpr int kPrefetchAhead = 4;
         const DoubleArrayTrie* trie_ = nullptr;
         uint64_t changes_ = 0;
         NodeId start_ = kNoNode;     // the node under which keys are walked
         NodeId single_ = kNoNode;    // a lone leaf matched inside a tail
         std::vector<NodeId> path_;   // cells below start_, the current leaf last
+        std::vector<NodeId> ahead_;  // per cell of path_: its furthest sibling asked for
         std::string key_;            // prefix + bytes of the path (+ tail when at a leaf)
         std::size_t path_bytes_ = 0; // length of key_ without the current tail
         NodeId node_ = kNoNode;
         int state_ = 0;              // 0 before the first key, 1 walking, 2 done
+        bool prefetch_ = false;      // siblings' cells asked for ahead
         std::string batch_above_;    // next_batch: the bytes above each tail
     };
     Cursor enumerate(std::string_view prefix = {}) const;
