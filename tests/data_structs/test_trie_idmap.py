@@ -1,3 +1,5 @@
+import sys
+
 import pytest
 
 from vak.data_structs import trie
@@ -260,3 +262,16 @@ def test_long_walks_stay_whole_and_stop_at_any_step_after_a_change(walk, steps):
     m.remove(keys[0])
     with pytest.raises(RuntimeError):
         next(iterator)
+
+
+@pytest.mark.parametrize("key", ["ab", "año", "\xe9\xe9", "a\x80\xff", "\xa0", "é", "a\u0100", "\u20ac\xe9",
+                                 "x\U0001F600", "a\x00\xe9", "\xc3\xa9"])
+def test_walked_keys_are_the_same_texts(key):
+    # Keys come back equal, and as compact as the same text made by Python
+    # (a text stored in a wider form than it needs compares unequal).
+    m = trie.IDMap()
+    for k in (key, key + "z", key[:1]):
+        m.append(k)
+    for got, expected in zip(m.keys(), sorted({key, key + "z", key[:1]})):
+        assert got == expected and hash(got) == hash(expected)
+        assert sys.getsizeof(got) == sys.getsizeof(expected)
