@@ -248,6 +248,16 @@ void DoubleArrayTrie::link_child(NodeId parent, NodeId child, int label) {
         cells_[parent].first_byte = byte;
         return;
     }
+    // The child before it: a few cells below, in a node with many children
+    // (adjacent cells, no walk along the list); else found along the list.
+    for (int64_t below = child - 1, stop = std::max<int64_t>(first, child - 8); below >= stop; --below) {
+        if (cells_[below].check != parent) continue;
+        const unsigned char own = static_cast<unsigned char>(below - base - 1);
+        const unsigned char next = cells_[below].next_byte;
+        cells_[child].next_byte = next == own ? byte : next;
+        cells_[below].next_byte = byte;
+        return;
+    }
     int64_t cell = first;
     for (;;) {
         const unsigned char own = static_cast<unsigned char>(cell - base - 1);
