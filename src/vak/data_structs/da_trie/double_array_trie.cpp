@@ -742,7 +742,7 @@ void DoubleArrayTrie::Cursor::descend_from(NodeId cell, NodeId ahead) {
     for (;;) {
         const NodeId parent = path_.empty() ? start_ : path_.back();
         path_.push_back(cell);
-        ahead_.push_back(ahead);
+        if (prefetch_) ahead_.push_back(ahead);
         const int64_t label = cell - int64_t(t.cells_[parent].base);
         if (label != kEnd) key_.push_back(static_cast<char>(label - 1));
         if (t.cells_[cell].base < 0) {
@@ -771,9 +771,12 @@ bool DoubleArrayTrie::Cursor::step() {
     key_.resize(path_bytes_);
     while (!path_.empty()) {
         const NodeId cell = path_.back();
-        const NodeId ahead = ahead_.back();
         path_.pop_back();
-        ahead_.pop_back();
+        NodeId ahead = kNoNode;
+        if (prefetch_) {
+            ahead = ahead_.back();
+            ahead_.pop_back();
+        }
         const NodeId parent = path_.empty() ? start_ : path_.back();
         if (cell - int64_t(trie_->cells_[parent].base) != kEnd) key_.pop_back();
         const NodeId sibling = trie_->next_sibling(parent, cell);

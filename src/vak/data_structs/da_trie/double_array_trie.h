@@ -149,7 +149,7 @@ public:
         NodeId start_ = kNoNode;     // the node under which keys are walked
         NodeId single_ = kNoNode;    // a lone leaf matched inside a tail
         std::vector<NodeId> path_;   // cells below start_, the current leaf last
-        std::vector<NodeId> ahead_;  // per cell of path_: its furthest sibling asked for
+        std::vector<NodeId> ahead_;  // with prefetch_, per cell of path_: its furthest sibling asked for
         std::string key_;            // prefix + bytes of the path (+ tail when at a leaf)
         std::size_t path_bytes_ = 0; // length of key_ without the current tail
         NodeId node_ = kNoNode;
