@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "vak/data_structs/da_trie/double_array_trie.h"
 
@@ -93,6 +94,64 @@ int main() {
                 REQUIRE(refused);
             }
         }
+    }
+    // Batched walks (next_batch) on a small trie and on one large enough
+    // to be walked with reads ahead: the same keys, values and order as
+    // key by key, batches mixed with single steps, whole and under prefixes.
+    for (int seed = 100; seed < 102; ++seed) {
+        int step = 0;
+        std::mt19937_64 rng(seed);
+        DoubleArrayTrie trie;
+        std::map<std::string, int64_t> model;
+        const int count = seed == 100 ? 3000 : 600000;
+        for (step = 0; step < count; ++step) {
+            std::string key;
+            for (int i = 1 + int(rng() % 24); i > 0; --i) key.push_back(char("abcdefghij\x00\xc3\xa9\xff"[rng() % 14]));
+            if (model.emplace(key, step).second) REQUIRE(trie.insert(key, step));
+        }
+        REQUIRE(seed == 100 || trie.memory_bytes() > (std::size_t(8) << 20));
+        const std::string prefixes[] = {"", "a", "ab", std::string("\x00", 1), "\xc3\xa9", "abcabc", "zz"};
+        for (const std::string& prefix : prefixes) {
+            for (std::size_t batch : {std::size_t(1), std::size_t(7), std::size_t(256)}) {
+                auto cursor = trie.enumerate(prefix);
+                auto expected = model.lower_bound(prefix);
+                auto in_prefix = [&] { return expected != model.end() && expected->first.compare(0, prefix.size(), prefix) == 0; };
+                std::string bytes;
+                std::vector<std::size_t> ends;
+                std::vector<vak::da_trie::NodeId> nodes;
+                for (step = 0;; ++step) {
+                    if (step % 3 == 2) {
+                        // A single step between batches.
+                        if (!cursor.next()) break;
+                        REQUIRE(in_prefix() && cursor.key() == expected->first && cursor.value() == expected->second);
+                        ++expected;
+                        continue;
+                    }
+                    const std::size_t got = cursor.next_batch(batch, &bytes, &ends, &nodes);
+                    if (got == 0) break;
+                    REQUIRE(got <= batch && ends.size() == got && nodes.size() == got);
+                    for (std::size_t i = 0; i < got; ++i) {
+                        const std::size_t from = i == 0 ? 0 : ends[i - 1];
+                        REQUIRE(in_prefix() && bytes.compare(from, ends[i] - from, expected->first) == 0);
+                        REQUIRE(trie.value_of(nodes[i]) == expected->second);
+                        ++expected;
+                    }
+                    REQUIRE(cursor.node() == nodes[got - 1]);
+                    REQUIRE(cursor.key() == bytes.substr(got == 1 ? 0 : ends[got - 2]));
+                }
+                REQUIRE(!in_prefix());
+                REQUIRE(cursor.next_batch(batch, &bytes, &ends, &nodes) == 0 && !cursor.next());
+            }
+        }
+        auto stale = trie.enumerate();
+        std::string bytes;
+        std::vector<std::size_t> ends;
+        std::vector<vak::da_trie::NodeId> nodes;
+        REQUIRE(stale.next_batch(5, &bytes, &ends, &nodes) == 5);
+        trie.erase(model.begin()->first);
+        bool refused = false;
+        try { stale.next_batch(5, &bytes, &ends, &nodes); } catch (const vak::da_trie::TrieChangedError&) { refused = true; }
+        REQUIRE(refused);
     }
     std::printf("ok\n");
     return 0;

@@ -1,3 +1,5 @@
+import sys
+
 import pytest
 
 from vak.data_structs import trie
@@ -241,3 +243,35 @@ def test_subclass_without_the_initialiser():
         m.append("a")
     with pytest.raises(AttributeError):
         len(m)
+
+
+@pytest.mark.parametrize("steps", [1, 15, 16, 17, 47, 48, 49, 300])
+@pytest.mark.parametrize("walk", ["keys", "ids", "items"])
+def test_long_walks_stay_whole_and_stop_at_any_step_after_a_change(walk, steps):
+    # Walks read keys some at a time: every key comes once, in order, with
+    # its id, and a change is seen at whatever step it happens.
+    m = trie.IDMap()
+    keys = ["k%04d\u00e9" % i if i % 3 else "k%04d" % i for i in range(700, 0, -1)]
+    for key in keys:
+        m.append(key)
+    expected = {"keys": sorted(keys), "ids": [m.str2id(k) for k in sorted(keys)],
+                "items": [(k, m.str2id(k)) for k in sorted(keys)]}[walk]
+    assert list(getattr(m, walk)()) == expected
+    iterator = getattr(m, walk)()
+    assert [next(iterator) for _ in range(steps)] == expected[:steps]
+    m.remove(keys[0])
+    with pytest.raises(RuntimeError):
+        next(iterator)
+
+
+@pytest.mark.parametrize("key", ["ab", "año", "\xe9\xe9", "a\x80\xff", "\xa0", "é", "a\u0100", "\u20ac\xe9",
+                                 "x\U0001F600", "a\x00\xe9", "\xc3\xa9"])
+def test_walked_keys_are_the_same_texts(key):
+    # Keys come back equal, and as compact as the same text made by Python
+    # (a text stored in a wider form than it needs compares unequal).
+    m = trie.IDMap()
+    for k in (key, key + "z", key[:1]):
+        m.append(k)
+    for got, expected in zip(m.keys(), sorted({key, key + "z", key[:1]})):
+        assert got == expected and hash(got) == hash(expected)
+        assert sys.getsizeof(got) == sys.getsizeof(expected)

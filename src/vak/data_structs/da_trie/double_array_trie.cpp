@@ -15,6 +15,9 @@ constexpr std::size_t kMaxTail = static_cast<std::size_t>(std::numeric_limits<in
 // Free cells tried as a base before placing a node at the end of the array.
 constexpr int kMaxBaseTries = 32;
 constexpr int64_t kCellBlock = 256;
+// Tries larger than this are walked with their scattered cells asked for
+// ahead (see Cursor::prefetch_siblings).
+constexpr std::size_t kPrefetchBytes = std::size_t(8) << 20;
 
 template <class T>
 T* grow(T* data, std::size_t count) {
@@ -245,6 +248,16 @@ void DoubleArrayTrie::link_child(NodeId parent, NodeId child, int label) {
         cells_[parent].first_byte = byte;
         return;
     }
+    // The child before it: a few cells below, in a node with many children
+    // (adjacent cells, no walk along the list); else found along the list.
+    for (int64_t below = child - 1, stop = std::max<int64_t>(first, child - 8); below >= stop; --below) {
+        if (cells_[below].check != parent) continue;
+        const unsigned char own = static_cast<unsigned char>(below - base - 1);
+        const unsigned char next = cells_[below].next_byte;
+        cells_[child].next_byte = next == own ? byte : next;
+        cells_[below].next_byte = byte;
+        return;
+    }
     int64_t cell = first;
     for (;;) {
         const unsigned char own = static_cast<unsigned char>(cell - base - 1);
@@ -320,10 +333,31 @@ NodeId DoubleArrayTrie::add_child(NodeId parent, int label) {
             // unless that would move `parent` itself.
             const NodeId owner = cells_[cell].check;
             int labels[258];
-            int count = child_labels(parent, labels);
+            int count = 0;
             int owner_labels[258];
-            const int owner_count =
-                owner != cells_[parent].check ? child_labels(owner, owner_labels) : 258;
+            int owner_count = 0;
+            if (owner == cells_[parent].check) {
+                count = child_labels(parent, labels);
+                owner_count = 258;
+            } else {
+                // The children of both, read side by side until one of the
+                // lists ends: only the shorter one is read to its end.
+                const int64_t parent_base = cells_[parent].base;
+                const int64_t owner_base = cells_[owner].base;
+                NodeId a = first_child(parent);
+                NodeId b = first_child(owner);
+                for (;;) {
+                    if (b == kNoNode) break;  // owner_count <= count: the owner moves
+                    if (a == kNoNode) {       // fewer children here: the parent moves
+                        owner_count = 258;
+                        break;
+                    }
+                    labels[count++] = static_cast<int>(a - parent_base);
+                    owner_labels[owner_count++] = static_cast<int>(b - owner_base);
+                    a = next_sibling(parent, a);
+                    b = next_sibling(owner, b);
+                }
+            }
             if (owner_count <= count) {
                 move_children(owner, owner_labels, owner_count, find_base(owner_labels, owner_count));
             } else {
@@ -637,6 +671,8 @@ DoubleArrayTrie::Cursor DoubleArrayTrie::enumerate(std::string_view prefix) cons
     Cursor cursor;
     cursor.trie_ = this;
     cursor.changes_ = changes_;
+    // A trie that fits in the caches gains nothing from reading ahead.
+    cursor.prefetch_ = memory_bytes() > kPrefetchBytes;
     cursor.key_.assign(prefix.data(), prefix.size());
     const auto* bytes = reinterpret_cast<const unsigned char*>(prefix.data());
     NodeId node = 0;
@@ -666,25 +702,93 @@ DoubleArrayTrie::Cursor DoubleArrayTrie::enumerate(std::string_view prefix) cons
     return cursor;
 }
 
-void DoubleArrayTrie::Cursor::descend_from(NodeId cell) {
+namespace {
+
+// A hint that `address` is read soon. On x86 it is an asm statement: the
+// compiler takes a function made of __builtin_prefetch calls alone for one
+// without effects and drops the calls of it.
+inline void prefetch(const void* address) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#elif defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+}  // namespace
+
+NodeId DoubleArrayTrie::Cursor::prefetch_siblings(NodeId parent, NodeId cell, int count) const {
+    // What the next siblings lead to: the children of an inner one, the
+    // tail record of a leaf. Their cells sit next to `cell`, so reading them
+    // is cheap; what they point to is scattered and is asked for early.
+    const DoubleArrayTrie& t = *trie_;
+    for (int i = 0; i < count; ++i) {
+        cell = t.next_sibling(parent, cell);
+        if (cell == kNoNode) return kNoNode;
+        const int32_t base = t.cells_[cell].base;
+        if (base < 0) {
+            prefetch(t.tail_ - int64_t(base));
+        } else {
+            prefetch(t.cells_ + base + (t.cells_[cell].has_end ? 0 : 1 + t.cells_[cell].first_byte));
+        }
+    }
+    return cell;
+}
+
+void DoubleArrayTrie::Cursor::descend_from(NodeId cell, NodeId ahead) {
     const DoubleArrayTrie& t = *trie_;
     for (;;) {
         const NodeId parent = path_.empty() ? start_ : path_.back();
         path_.push_back(cell);
+        if (prefetch_) ahead_.push_back(ahead);
         const int64_t label = cell - int64_t(t.cells_[parent].base);
         if (label != kEnd) key_.push_back(static_cast<char>(label - 1));
-        const int32_t base = t.cells_[cell].base;
-        if (base < 0) {
+        if (t.cells_[cell].base < 0) {
             path_bytes_ = key_.size();
-            const unsigned char* tail_data = nullptr;
-            std::size_t tail_length = 0;
-            t.tail_suffix(-int64_t(base), &tail_data, &tail_length);
-            key_.append(reinterpret_cast<const char*>(tail_data), tail_length);
             node_ = cell;
             return;
         }
-        cell = t.first_child(cell);
+        const NodeId child = t.first_child(cell);
+        ahead = prefetch_ ? prefetch_siblings(cell, child, kPrefetchAhead) : kNoNode;
+        cell = child;
     }
+}
+
+bool DoubleArrayTrie::Cursor::step() {
+    if (state_ == 2) return false;
+    if (state_ == 0) {
+        state_ = 1;
+        const NodeId first = trie_->first_child(start_);
+        if (first == kNoNode) {
+            state_ = 2;
+            return false;
+        }
+        descend_from(first, prefetch_ ? prefetch_siblings(start_, first, kPrefetchAhead) : kNoNode);
+        return true;
+    }
+    key_.resize(path_bytes_);
+    while (!path_.empty()) {
+        const NodeId cell = path_.back();
+        path_.pop_back();
+        NodeId ahead = kNoNode;
+        if (prefetch_) {
+            ahead = ahead_.back();
+            ahead_.pop_back();
+        }
+        const NodeId parent = path_.empty() ? start_ : path_.back();
+        if (cell - int64_t(trie_->cells_[parent].base) != kEnd) key_.pop_back();
+        const NodeId sibling = trie_->next_sibling(parent, cell);
+        if (sibling != kNoNode) {
+            // The siblings up to `ahead` were asked for already: one more.
+            descend_from(sibling, ahead == kNoNode ? kNoNode : prefetch_siblings(parent, ahead, 1));
+            return true;
+        }
+    }
+    state_ = 2;
+    node_ = kNoNode;
+    return false;
 }
 
 bool DoubleArrayTrie::Cursor::next() {
@@ -700,31 +804,57 @@ bool DoubleArrayTrie::Cursor::next() {
         state_ = 2;
         return false;
     }
-    if (state_ == 0) {
-        state_ = 1;
-        const NodeId first = trie_->first_child(start_);
-        if (first == kNoNode) {
-            state_ = 2;
-            return false;
-        }
-        descend_from(first);
-        return true;
+    if (!step()) return false;
+    const unsigned char* tail_data = nullptr;
+    std::size_t tail_length = 0;
+    trie_->tail_suffix(-int64_t(trie_->cells_[node_].base), &tail_data, &tail_length);
+    key_.append(reinterpret_cast<const char*>(tail_data), tail_length);
+    return true;
+}
+
+std::size_t DoubleArrayTrie::Cursor::next_batch(std::size_t max, std::string* bytes, std::vector<std::size_t>* ends,
+                                                std::vector<NodeId>* nodes) {
+    bytes->clear();
+    ends->clear();
+    nodes->clear();
+    if (state_ == 2 || max == 0) return 0;
+    if (trie_->changes_ != changes_) throw TrieChangedError();
+    if (single_ != kNoNode) {
+        if (!next()) return 0;
+        bytes->assign(key_);
+        ends->push_back(key_.size());
+        nodes->push_back(node_);
+        return 1;
     }
-    key_.resize(path_bytes_);
-    while (!path_.empty()) {
-        const NodeId cell = path_.back();
-        path_.pop_back();
-        const NodeId parent = path_.empty() ? start_ : path_.back();
-        if (cell - int64_t(trie_->cells_[parent].base) != kEnd) key_.pop_back();
-        const NodeId sibling = trie_->next_sibling(parent, cell);
-        if (sibling != kNoNode) {
-            descend_from(sibling);
-            return true;
-        }
+    const DoubleArrayTrie& t = *trie_;
+    // First the cells: the bytes above each leaf's tail, with the tail
+    // records asked for ahead; then the tails, mostly in cache by then.
+    std::string& above = batch_above_;
+    above.clear();
+    while (nodes->size() < max && step()) {
+        above.append(key_);
+        ends->push_back(above.size());
+        nodes->push_back(node_);
+        prefetch(t.tail_ - int64_t(t.cells_[node_].base));
     }
-    state_ = 2;
-    node_ = kNoNode;
-    return false;
+    const std::size_t count = nodes->size();
+    if (count == 0) return 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t to = (*ends)[i];
+        const unsigned char* tail_data = nullptr;
+        std::size_t tail_length = 0;
+        t.tail_suffix(-int64_t(t.cells_[(*nodes)[i]].base), &tail_data, &tail_length);
+        bytes->append(above, from, to - from);
+        bytes->append(reinterpret_cast<const char*>(tail_data), tail_length);
+        (*ends)[i] = bytes->size();
+        from = to;
+    }
+    // The cursor stands on the last key (also when the walk ended after it),
+    // its whole key in key_.
+    node_ = (*nodes)[count - 1];
+    key_.assign(*bytes, count == 1 ? 0 : (*ends)[count - 2], std::string::npos);
+    return count;
 }
 
 Value DoubleArrayTrie::Cursor::value() const { return trie_->value_of(node_); }

@@ -121,19 +121,41 @@ public:
         // The current key (valid after next() returned true).
         const std::string& key() const { return key_; }
         Value value() const;
+        // Advances over up to `max` keys at once (max >= 1): their bytes
+        // one after another in `*bytes`, the end of key i at `ends[i]` and
+        // its leaf at `nodes[i]` (the three are cleared first). Returns how
+        // many were read, 0 at the end; afterwards the cursor stands on the
+        // last of them, as after as many calls of next(). Throws
+        // TrieChangedError like next(). Reading keys ahead lets the memory
+        // reads of several keys overlap: a long walk goes faster than key
+        // by key.
+        std::size_t next_batch(std::size_t max, std::string* bytes, std::vector<std::size_t>* ends,
+                               std::vector<NodeId>* nodes);
 
     private:
         friend class DoubleArrayTrie;
-        void descend_from(NodeId cell);
+        // Moves to the next leaf with key_ holding the bytes above its tail
+        // (path_bytes_ of them); false at the end. No tail is read.
+        bool step();
+        // Walks down from `cell` to its first leaf; `ahead`: the furthest
+        // sibling of `cell` whose cells were asked for (see below).
+        void descend_from(NodeId cell, NodeId ahead);
+        // Asks the memory for what the `count` siblings after `cell` lead
+        // to; returns the last of them (kNoNode when the list ended).
+        NodeId prefetch_siblings(NodeId parent, NodeId cell, int count) const;
+        static constexpr int kPrefetchAhead = 4;
         const DoubleArrayTrie* trie_ = nullptr;
         uint64_t changes_ = 0;
         NodeId start_ = kNoNode;     // the node under which keys are walked
         NodeId single_ = kNoNode;    // a lone leaf matched inside a tail
         std::vector<NodeId> path_;   // cells below start_, the current leaf last
+        std::vector<NodeId> ahead_;  // with prefetch_, per cell of path_: its furthest sibling asked for
         std::string key_;            // prefix + bytes of the path (+ tail when at a leaf)
         std::size_t path_bytes_ = 0; // length of key_ without the current tail
         NodeId node_ = kNoNode;
         int state_ = 0;              // 0 before the first key, 1 walking, 2 done
+        bool prefetch_ = false;      // siblings' cells asked for ahead
+        std::string batch_above_;    // next_batch: the bytes above each tail
     };
     Cursor enumerate(std::string_view prefix = {}) const;
 

@@ -5,6 +5,7 @@
 
 #include <Python.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -82,7 +83,49 @@ private:
 // A new str decoded from stored key bytes (strict UTF-8), or null with the
 // error set.
 inline PyObject* text_of(std::string_view bytes) {
-    return PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(bytes.size()), nullptr);
+    const std::size_t size = bytes.size();
+    if (size > 1) {
+        // ASCII (most keys of a corpus): the bytes are the text, copied in.
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        unsigned char seen = 0;
+        for (std::size_t i = 0; i < size; ++i) seen |= data[i];
+        if (seen < 0x80) {
+            PyObject* text = PyUnicode_New(static_cast<Py_ssize_t>(size), 127);
+            if (text != nullptr) std::memcpy(PyUnicode_1BYTE_DATA(text), data, size);
+            return text;
+        }
+        // Latin-1 text (ASCII and two-byte sequences C2/C3 xx: Western
+        // European words): decoded here into a one-byte text.
+        std::size_t chars = 0;
+        for (std::size_t i = 0; i < size; ++chars) {
+            const unsigned char c = data[i];
+            if (c < 0x80) {
+                ++i;
+            } else if ((c == 0xC2 || c == 0xC3) && i + 1 < size && (data[i + 1] & 0xC0) == 0x80) {
+                i += 2;
+            } else {
+                chars = 0;
+                break;
+            }
+        }
+        if (chars > 1) {
+            PyObject* text = PyUnicode_New(static_cast<Py_ssize_t>(chars), 255);
+            if (text == nullptr) return nullptr;
+            Py_UCS1* out = PyUnicode_1BYTE_DATA(text);
+            for (std::size_t i = 0; i < size; ++out) {
+                const unsigned char c = data[i];
+                if (c < 0x80) {
+                    *out = c;
+                    ++i;
+                } else {
+                    *out = static_cast<Py_UCS1>(((c & 0x1F) << 6) | (data[i + 1] & 0x3F));
+                    i += 2;
+                }
+            }
+            return text;
+        }
+    }
+    return PyUnicode_DecodeUTF8(bytes.data(), static_cast<Py_ssize_t>(size), nullptr);
 }
 
 }  // namespace vak::da_trie

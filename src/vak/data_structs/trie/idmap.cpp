@@ -3,7 +3,9 @@
 // 3, ... in order of registration, freed ids coming back last freed first.
 #include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/c_entry.h"
 #include "vak/data_structs/da_trie/da_trie_capi.h"
@@ -244,12 +246,28 @@ const IDMapVTable g_idmap_vtable = {idmap_append_own, idmap_remove_own, idmap_st
 
 namespace {
 
+// A walk over a trie's keys, read some at a time (see Cursor::next_batch)
+// and handed out one per step.
+struct TrieWalk {
+    explicit TrieWalk(const da_trie::DoubleArrayTrie* walked)
+        : core(walked), changes(walked->changes()), cursor(walked->enumerate()) {}
+    const da_trie::DoubleArrayTrie* core;
+    uint64_t changes;  // the trie's change count when the walk started
+    da_trie::DoubleArrayTrie::Cursor cursor;
+    std::string bytes;
+    std::vector<std::size_t> ends;
+    std::vector<da_trie::NodeId> nodes;
+    std::size_t index = 0;  // the next key of the batch
+    std::size_t batch = 16;  // keys read at the next refill (grows to kMaxBatch)
+    static constexpr std::size_t kMaxBatch = 256;
+};
+
 struct IDMapIteratorObject {
     PyObject_HEAD
     PyObject* map;
     PyObject* owner;  // the Dict whose values are yielded, or null
     PyObject* trie;   // the Trie walked, taken at the first step
-    da_trie::DoubleArrayTrie::Cursor* cursor;
+    TrieWalk* cursor;
     IterKind kind;
     int phase;  // 0 before the first step, 1 walking the trie, 2 done
 };
@@ -306,7 +324,7 @@ PyObject* idmap_iterator_next(PyObject* self) {
             Py_INCREF(map->dict);
             it->trie = map->dict;
             try {
-                it->cursor = new da_trie::DoubleArrayTrie::Cursor(map->core->enumerate());
+                it->cursor = new TrieWalk(map->core);
             } catch (...) {
                 it->phase = 2;
                 c_entry::set_error_from_current_exception();
@@ -324,17 +342,34 @@ PyObject* idmap_iterator_next(PyObject* self) {
         PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
         return nullptr;
     }
-    try {
-        if (!it->cursor->next()) {
-            it->phase = 2;
+    TrieWalk& walk = *it->cursor;
+    if (walk.index < walk.nodes.size()) {
+        // Keys read ahead are handed out only while the trie is unchanged.
+        if (walk.core->changes() != walk.changes) {
+            PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
             return nullptr;
         }
-    } catch (const da_trie::TrieChangedError&) {
-        PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
-        return nullptr;
+    } else {
+        try {
+            walk.index = 0;
+            if (walk.cursor.next_batch(walk.batch, &walk.bytes, &walk.ends, &walk.nodes) == 0) {
+                it->phase = 2;
+                return nullptr;
+            }
+        } catch (const da_trie::TrieChangedError&) {
+            PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
+            return nullptr;
+        } catch (...) {
+            c_entry::set_error_from_current_exception();
+            return nullptr;
+        }
+        if (walk.batch < TrieWalk::kMaxBatch) walk.batch *= 2;
     }
-    if (it->kind == IterKind::kKeys) return da_trie::text_of(it->cursor->key());
-    return make_entry(it, it->cursor->key(), it->cursor->value());
+    const std::size_t i = walk.index++;
+    const std::size_t from = i == 0 ? 0 : walk.ends[i - 1];
+    const std::string_view key(walk.bytes.data() + from, walk.ends[i] - from);
+    if (it->kind == IterKind::kKeys) return da_trie::text_of(key);
+    return make_entry(it, key, walk.core->value_of(walk.nodes[i]));
 }
 
 int idmap_iterator_traverse(PyObject* self, visitproc visit, void* arg) {
