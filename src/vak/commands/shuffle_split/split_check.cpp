@@ -29,31 +29,6 @@ bool truth(py::handle value) {
     return result != 0;
 }
 
-FileCloser::~FileCloser() {
-    for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-        PyObject *type, *value, *trace;
-        PyErr_Fetch(&type, &value, &trace);
-        PyObject* result = PyObject_CallMethod(it->ptr(), "close", nullptr);
-        if (result == nullptr) PyErr_Clear();
-        Py_XDECREF(result);
-        PyErr_Restore(type, value, trace);
-    }
-}
-
-void FileCloser::close_all() {
-    std::vector<py::object> files;
-    files.swap(files_);
-    std::optional<py::error_already_set> first_error;
-    for (auto it = files.rbegin(); it != files.rend(); ++it) {
-        try {
-            it->attr("close")();
-        } catch (py::error_already_set& error) {
-            if (!first_error) first_error.emplace(error);
-        }
-    }
-    if (first_error) throw *first_error;
-}
-
 namespace {
 
 bool warn(const char* fmt, py::tuple args) {

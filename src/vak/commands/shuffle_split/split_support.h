@@ -5,6 +5,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "shared/file_closer.h"
+
 #include <string>
 #include <vector>
 
@@ -23,21 +25,7 @@ py::str percent(const char* fmt, py::tuple args);
 
 bool truth(py::handle value);
 
-// Closes the files it holds when it goes out of scope, the last opened
-// first; errors while closing are dropped there (an error is already on its
-// way). close_all() closes them now and lets the first error pass.
-class FileCloser {
-public:
-    FileCloser() = default;
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-    ~FileCloser();
-    void add(py::object file) { files_.push_back(std::move(file)); }
-    void close_all();
-
-private:
-    std::vector<py::object> files_;
-};
+using vak::FileCloser;
 
 // The functions the module defines.
 bool check_config(py::handle conf);

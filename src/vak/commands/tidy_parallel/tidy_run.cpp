@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shared/chunked_lines.h"
+#include "shared/file_closer.h"
 #include "shared/utf8_check.h"
 #include "vak/commands/tidy_parallel/tidy_support.h"
 
@@ -42,41 +43,7 @@ py::str format(const char* fmt, py::tuple args) {
     return py::reinterpret_steal<py::str>(text);
 }
 
-// Closes every file it holds when it goes out of scope (errors dropped, one
-// is already on its way); close_all() closes them now and raises the first.
-class FileCloser {
-public:
-    FileCloser() = default;
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-    ~FileCloser() {
-        for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-            PyObject *type, *value, *trace;
-            PyErr_Fetch(&type, &value, &trace);
-            PyObject* result = PyObject_CallMethod(it->ptr(), "close", nullptr);
-            if (result == nullptr) PyErr_Clear();
-            Py_XDECREF(result);
-            PyErr_Restore(type, value, trace);
-        }
-    }
-    void add(py::object file) { files_.push_back(std::move(file)); }
-    void close_all() {
-        std::vector<py::object> files;
-        files.swap(files_);
-        std::optional<py::error_already_set> first;
-        for (auto it = files.rbegin(); it != files.rend(); ++it) {
-            try {
-                it->attr("close")();
-            } catch (py::error_already_set& error) {
-                if (!first) first.emplace(error);
-            }
-        }
-        if (first) throw *first;
-    }
-
-private:
-    std::vector<py::object> files_;
-};
+using vak::FileCloser;
 
 // The word-count bounds: compared in C++ when both are plain numbers, else
 // with the interpreter's comparisons (whose errors become the line's warning).
