@@ -55,6 +55,9 @@ Utf8::Utf8(py::handle text, LineFields, bool allow_latin1) {
     *this = Utf8(text);
 }
 
+namespace {
+
+// Whether every field from `first` on is ASCII (they read the same as UTF-8).
 bool ascii_fields(const std::vector<std::string_view>& fields, std::size_t first) {
     for (std::size_t i = first; i < fields.size(); ++i) {
         unsigned char any = 0;
@@ -62,6 +65,28 @@ bool ascii_fields(const std::vector<std::string_view>& fields, std::size_t first
         if (any >= 0x80) return false;
     }
     return true;
+}
+
+}  // namespace
+
+Utf8 split_record_line(py::handle line, const Utf8* delim, std::vector<std::string_view>& fields) {
+    const std::string_view delim_view = delim != nullptr ? delim->view() : std::string_view();
+    Utf8 text(line, Utf8::LineFields{}, delim == nullptr || delim->per_char());
+    ReadError error;
+    if (!split_line(text.view(), delim_view, delim == nullptr, fields, error)) raise_read_error(error);
+    if (text.latin1() && !ascii_fields(fields, 2)) {
+        text = Utf8(line);
+        if (!split_line(text.view(), delim_view, delim == nullptr, fields, error)) raise_read_error(error);
+    }
+    return text;
+}
+
+std::string_view field_at(const std::vector<std::string_view>& fields, std::size_t index) {
+    if (index >= fields.size()) {
+        PyErr_SetString(PyExc_IndexError, "list index out of range");
+        throw py::error_already_set();
+    }
+    return fields[index];
 }
 
 py::str slice_of(py::handle text, const Utf8& bytes, std::string_view piece) {

@@ -261,26 +261,8 @@ bool sync_record_tags(std::string& src, std::string& trg, bool sync, ReadError& 
         split_blank(trg, trg_view);
         std::vector<std::string> trg_symbols(trg_view.begin(), trg_view.end());
         if (!(trg_symbols.size() > 1 && trg_symbols[trg_symbols.size() - 2] == "@")) {
-            std::vector<const std::string*> variables;
-            for (const std::string& symbol : src_symbols) {
-                if (is_variable(symbol)) variables.push_back(&symbol);
-            }
-            for (std::string& symbol : trg_symbols) {
-                if (!is_bare_variable(symbol)) continue;
-                if (sync) {
-                    std::size_t index = 0;
-                    if (!variable_index(symbol, index, error)) return false;
-                    if (index >= variables.size()) {
-                        error.kind = ReadError::Kind::kIndex;
-                        return false;
-                    }
-                    symbol = *variables[index];
-                } else {
-                    symbol += ":X";
-                }
-            }
-            trg_symbols.emplace_back("@");
-            trg_symbols.push_back(sync ? src_symbols[0] : std::string("X"));
+            // Labels from the source tree, or "X" everywhere.
+            if (!sync_tags(src_symbols, trg_symbols, sync ? "scfg" : "hiero", error)) return false;
             join_blank(trg_symbols, new_trg);
         }
     }

@@ -187,8 +187,16 @@ private:
     bool latin1_ = false;
 };
 
-// Whether every field from `first` on is ASCII (they read the same as UTF-8).
-bool ascii_fields(const std::vector<std::string_view>& fields, std::size_t first);
+// Splits `line` (a text object) into `fields` with split_line, at `delim`
+// (null: the default delimiter) and returns the bytes the fields view.
+// Source and target are the only fields that may be read from Latin-1; a
+// line with other such fields is split again from its UTF-8. Raises the
+// interpreter's error of a line that does not split.
+Utf8 split_record_line(py::handle line, const Utf8* delim, std::vector<std::string_view>& fields);
+
+// fields[index], or the IndexError "list index out of range" of a line with
+// too few fields.
+std::string_view field_at(const std::vector<std::string_view>& fields, std::size_t index);
 
 // A new text object of UTF-8 bytes (surrogates pass through).
 py::str make_str(std::string_view text);

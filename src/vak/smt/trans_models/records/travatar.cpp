@@ -104,29 +104,11 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
     if (PyUnicode_GET_LENGTH(line.ptr()) == 0) return;
     std::optional<Utf8> delim_text;
     if (!delim_object.is_none()) delim_text.emplace(delim_object);
-    // Source and target are the only fields that may be read from Latin-1;
-    // a line with other such fields is split again from its UTF-8.
-    Utf8 text(line, Utf8::LineFields{}, !delim_text || delim_text->per_char());
     Scratch<std::vector<std::string_view>> fields_scratch;
     auto& fields = *fields_scratch;
+    const Utf8 text = split_record_line(line, delim_text ? &*delim_text : nullptr, fields);
+    auto field = [&](std::size_t index) { return field_at(fields, index); };
     ReadError error;
-    if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields, error)) {
-        raise_read_error(error);
-    }
-    if (text.latin1() && !ascii_fields(fields, 2)) {
-        text = Utf8(line);
-        if (!split_line(text.view(), delim_text ? delim_text->view() : std::string_view(), !delim_text, fields,
-                        error)) {
-            raise_read_error(error);
-        }
-    }
-    auto field = [&](std::size_t index) {
-        if (index >= fields.size()) {
-            PyErr_SetString(PyExc_IndexError, "list index out of range");
-            throw py::error_already_set();
-        }
-        return fields[index];
-    };
     src = slice_of(line, text, strip(field(0)));
     trg = slice_of(line, text, strip(field(1)));
     features = travatar_features(field(2));
