@@ -1,16 +1,16 @@
 """The README's shell examples work as written, so the README cannot drift
 from the commands.
 
-Every indented code block of README.md is a shell example. A block of
-`make` or `pip` lines is left to those tools (it builds and installs; `make
-test` is what runs this file). Any other block is pasted into bash in an empty
-folder holding only the input files it names, with `vak-<command>` run as
-`python -m vak <command>` when the package's scripts are not installed for
-this interpreter. A part in brackets is optional: the block runs once without
-its optional parts and, when they hold concrete values, once with them. A
-command line that still names an upper-case placeholder (`SRC`, `PATH...`) is
-a synopsis: it does not run, but every option it shows must be one its
-command's `-h` lists."""
+Every code block of README.md that calls a vak command is a shell example,
+unless it also runs `make` or `pip` (those build and install; `make test` is
+what runs this file). It is pasted into bash in an empty folder holding only
+the input files it names, with `python` this interpreter and `vak-<command>`
+run as `python -m vak <command>` when the package's scripts are not installed
+for this interpreter. A part in brackets is optional: the block runs once
+without its optional parts and, when they hold concrete values, once with
+them. A block with a line that still names an upper-case placeholder (`SRC`,
+`PATH...`) is a synopsis: it does not run, but every option its lines show
+must be one their command's `-h` lists."""
 
 import os
 import re
@@ -58,10 +58,19 @@ OUTPUTS = {
 
 
 def code_blocks(text):
-    """The indented code blocks of a Markdown text, each a list of lines."""
-    blocks, block, previous_blank = [], None, True
+    """The shell code blocks of a Markdown text (indented, or fenced with no
+    language or a shell's), each a list of its command lines, a line continued
+    with a backslash joined to the next."""
+    blocks, block, previous_blank, fenced = [], None, True, False
     for line in text.splitlines():
-        if line.startswith("    ") and (block is not None or previous_blank):
+        if line.lstrip().startswith("```"):
+            fenced = not fenced
+            block = [] if fenced else None
+            if fenced and line.strip().strip("`").strip() in ("", "sh", "bash", "shell", "console"):
+                blocks.append(block)
+        elif fenced:
+            block.append(line)
+        elif line.startswith("    ") and (block is not None or previous_blank):
             if block is None:
                 block = []
                 blocks.append(block)
@@ -69,7 +78,16 @@ def code_blocks(text):
         elif line.strip() or block is None:
             block = None
         previous_blank = not line.strip()
-    return [[line for line in block if line.strip()] for block in blocks]
+    joined = []
+    for block in blocks:
+        lines = []
+        for line in block:
+            if lines and lines[-1].endswith("\\"):
+                lines[-1] = lines[-1][:-1] + line
+            else:
+                lines.append(line)
+        joined.append([line for line in lines if shlex.split(line, comments=True)])
+    return joined
 
 
 def is_placeholder(token):
@@ -96,17 +114,27 @@ def tidy(line):
     return " ".join(shlex.split(line, comments=True))
 
 
+def first_word(line):
+    return shlex.split(line, comments=True)[0]
+
+
+def calls_vak(line):
+    words = shlex.split(line, comments=True)
+    return words[0].startswith("vak-") or words[:3] in (["python", "-m", "vak"], ["python3", "-m", "vak"])
+
+
 def readme_blocks():
+    """The README's code blocks that call a vak command."""
     with open(README, encoding="utf-8") as f:
-        return code_blocks(f.read())
+        return [block for block in code_blocks(f.read()) if any(calls_vak(line) for line in block)]
 
 
 def runnable_examples():
-    """(id, script, command names) of every example block, once bare and once
-    with its concrete optional parts when that differs."""
+    """(script, vak commands it calls) of every example block, once bare and
+    once with its concrete optional parts when that differs."""
     examples = []
     for block in readme_blocks():
-        words = [shlex.split(line, comments=True)[0] for line in block]
+        words = [first_word(line) for line in block]
         if any(word in ("make", "pip") for word in words):
             continue
         if any(has_placeholder(without_optional(line, False)) for line in block):
@@ -121,7 +149,7 @@ def runnable_examples():
 def command_lines():
     """Every README line that calls a vak command, synopses included."""
     return [pytest.param(line, id=tidy(line)[:60]) for block in readme_blocks() for line in block
-            if shlex.split(line, comments=True)[0].startswith("vak-")]
+            if first_word(line).startswith("vak-")]
 
 
 def installed_scripts():
@@ -139,19 +167,23 @@ def installed_scripts():
 
 @pytest.fixture(scope="module")
 def shell_env(tmp_path_factory):
-    """The environment examples run in: the installed scripts first on PATH,
-    or stand-ins that run `python -m vak <command>` with this interpreter."""
+    """The environment examples run in: `python` and `python3` this
+    interpreter, then the installed scripts, or stand-ins that run
+    `python -m vak <command>`, first on PATH."""
     env = {k: v for k, v in os.environ.items() if k not in SWITCH_VARIABLES}
     env["VAK_COLOR"] = "0"
+    folder = tmp_path_factory.mktemp("bin")
+    stand_ins = {"python": "", "python3": ""}
     scripts = installed_scripts()
     if scripts is None:
-        scripts = str(tmp_path_factory.mktemp("bin"))
-        for name in COMMANDS:
-            path = os.path.join(scripts, "vak-" + name)
-            with open(path, "w") as f:
-                f.write("#!/bin/sh\nexec %s -m vak %s \"$@\"\n" % (shlex.quote(sys.executable), name))
-            os.chmod(path, 0o755)
-    env["PATH"] = scripts + os.pathsep + env.get("PATH", os.defpath)
+        scripts = str(folder)
+        stand_ins.update(("vak-" + name, "-m vak " + name) for name in COMMANDS)
+    for name, arguments in stand_ins.items():
+        # A script, not a link: a virtual environment's interpreter finds its
+        # packages only when started under its own path.
+        (folder / name).write_text('#!/bin/sh\nexec %s %s "$@"\n' % (shlex.quote(sys.executable), arguments))
+        (folder / name).chmod(0o755)
+    env["PATH"] = os.pathsep.join([str(folder), scripts, env.get("PATH", os.defpath)])
     return env
 
 
@@ -177,7 +209,7 @@ def test_example_runs_as_written_in_an_empty_folder(tmp_path, shell_env, script,
 
 @pytest.mark.parametrize("line", command_lines())
 def test_command_line_shows_only_options_of_its_command(tmp_path, shell_env, line):
-    command = shlex.split(line, comments=True)[0]
+    command = first_word(line)
     assert command[len("vak-"):] in COMMANDS, command
     shown = shlex.split(line.replace("[", " ").replace("]", " ").replace("|", " "), comments=True)
     options = [token for token in shown[1:] if OPTION.fullmatch(token)]
