@@ -13,6 +13,7 @@
 #include <pybind11/pybind11.h>
 
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace vak::c_entry {
@@ -26,6 +27,8 @@ inline constexpr const char* kUnknownError = "unknown C++ error";
 //  - pybind11::error_already_set: the Python error it carries;
 //  - pybind11's builtin exceptions (value_error, type_error, ...): their
 //    Python type with their message;
+//  - std::bad_alloc: MemoryError, as the interpreter reports its own
+//    allocation failures;
 //  - any other std::exception: RuntimeError with what();
 //  - anything else: RuntimeError `unknown_error`.
 inline void set_error_from_current_exception(const char* unknown_error = kUnknownError) noexcept {
@@ -35,6 +38,8 @@ inline void set_error_from_current_exception(const char* unknown_error = kUnknow
         error.restore();
     } catch (const pybind11::builtin_exception& error) {
         error.set_error();
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
     } catch (const std::exception& error) {
         PyErr_SetString(PyExc_RuntimeError, error.what());
     } catch (...) {
