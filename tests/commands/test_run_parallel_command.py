@@ -13,8 +13,14 @@ from vak.commands import run_parallel as rp
 
 
 @pytest.fixture(scope="module")
-def bible(shared_data):
-    return os.path.join(shared_data, "bible.kjv-rv1909.en")
+def bible(sample_data, tmp_path_factory):
+    """About 4 MB of real text (the sample's English side 16 times, 32,000
+    lines), so that pieces and the joiner's copies span many read blocks."""
+    with open(os.path.join(sample_data, "bible.kjv-rv1909.en"), "rb") as source:
+        text = source.read()
+    path = tmp_path_factory.mktemp("bible") / "bible.en"
+    path.write_bytes(text * 16)
+    return str(path)
 
 
 @pytest.fixture(scope="module")

@@ -90,10 +90,10 @@ def test_random_word_lists_match_the_reference():
 
 
 @pytest.fixture(scope="module")
-def verse_pairs(shared_data):
-    path = os.path.join(shared_data, "bible.kjv-rv1909")
+def verse_pairs(sample_data):
+    path = os.path.join(sample_data, "bible.kjv-rv1909")
     with open(path + ".en", encoding="utf-8") as en, open(path + ".es", encoding="utf-8") as es:
-        return [(e.rstrip("\n"), s.rstrip("\n")) for e, s in itertools.islice(zip(en, es), 0, 3000, 30)]
+        return [(e.rstrip("\n"), s.rstrip("\n")) for e, s in itertools.islice(zip(en, es), 0, 2000, 20)]
 
 
 def test_verse_pairs_match_the_reference(verse_pairs):

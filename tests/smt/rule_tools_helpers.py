@@ -34,8 +34,8 @@ class Sink(io.StringIO):
         self.closed_by_callee = True
 
 
-def shared_lines(shared_data, name, count):
+def table_lines(rules_data, name, count):
     import gzip
 
-    with gzip.open(os.path.join(shared_data, "rules", name), "rt", encoding="utf-8") as table:
+    with gzip.open(os.path.join(rules_data, name), "rt", encoding="utf-8") as table:
         return [line for _, line in zip(range(count), table)]

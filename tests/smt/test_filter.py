@@ -11,7 +11,7 @@ import os
 
 import pytest
 
-from rule_tools_helpers import Sink, error_lines, run_vak, shared_lines
+from rule_tools_helpers import Sink, error_lines, run_vak, table_lines
 
 from vak.smt.trans_models import filter as rule_filter
 from vak.smt.trans_models import records
@@ -150,8 +150,8 @@ def test_phrase_table_flavour(tmp_path, how):
     ("phrase", "bible.phrase-table.gz", records.MosesRecord, ["c.c > 1", "c.s >= 2"]),
 ])
 @pytest.mark.parametrize("nbest", [0, 3])
-def test_shared_tables_same_through_both_loops(tmp_path, shared_data, flavour, name, cls, rules, nbest):
-    lines = shared_lines(shared_data, name, 4000)
+def test_real_tables_same_through_both_loops(tmp_path, rules_data, flavour, name, cls, rules, nbest):
+    lines = table_lines(rules_data, name, 4000)
     src = tmp_path / "slice.gz"
     with gzip.open(src, "wt", encoding="utf-8") as f:
         f.writelines(lines)

@@ -543,8 +543,8 @@ def slice_lines(path, count):
         ("bible.rule-table.gz", tables.TravatarTable, records.TravatarRecord),
     ],
 )
-def test_real_table_slice(shared_data, tmp_path, quiet, name, cls, record_class):
-    lines = slice_lines(os.path.join(shared_data, "rules", name), 3000)
+def test_real_table_slice(rules_data, tmp_path, quiet, name, cls, record_class):
+    lines = slice_lines(os.path.join(rules_data, name), 3000)
     path = str(tmp_path / name)
     with gzip.open(path, "wt", encoding="utf-8") as f:
         f.write("".join(line + "\n" for line in lines + lines[:50]))
