@@ -83,7 +83,9 @@ public:
     // that the tables serve the next call without being cleared whole, and
     // gives back every buffer above `kept_bytes`.
     void finish(std::size_t kept_bytes) {
-        if (dense_.capacity() * sizeof(std::uint64_t) <= kept_bytes) std::fill_n(dense_.begin(), dense_rows_ * words_, 0);
+        if (dense_.capacity() * sizeof(std::uint64_t) <= kept_bytes) {
+            std::fill_n(dense_.begin(), dense_rows_ * words_, 0);
+        }
         dense_rows_ = 0;
         for (std::size_t id = 0; id < symbol_count_; ++id) {
             const Symbol& symbol = symbols_[id];
