@@ -440,6 +440,41 @@ def test_find_trg_errors_at_call(columns, moses):
     assert list(moses.find_trg("unknown")) == []
 
 
+class PassTracks(tables.Table):
+    """A redefined line2tracks that hands a key with a lone surrogate back as it is."""
+
+    def line2tracks(self, line):
+        return line if "\udc80" in line else super().line2tracks(line)
+
+
+# Every text the tries hold is well-formed UTF-8: a key or prefix with a lone
+# surrogate is one the table does not know, so it finds nothing.
+@pytest.mark.parametrize(
+    "table, lookup",
+    [
+        ("moses", lambda t: t.find("a\udc80")),
+        ("moses", lambda t: t.find("a b ||| \ud800")),
+        ("moses", lambda t: t.find_src("\udcff")),
+        ("moses", lambda t: t._Table__find_key(t.src_record_dict, "a b\udc80")),
+        ("columns", lambda t: t.find_trg("A\udc80")),
+        ("columns", lambda t: t.find_trg("\udc80", 0)),
+        ("upper", lambda t: t.find_src("a b\udc80")),  # a redefined format_src_key keeps the surrogate
+        ("hiero", lambda t: t.find_src('x0:NP ( "\udc80" )')),
+        ("pass", lambda t: t.find("a b\udc80")),  # the redefinition's track string holds it
+    ],
+)
+def test_lone_surrogate_finds_nothing(write_table, table, lookup):
+    t = {
+        "moses": lambda: tables.Table(write_table(MOSES_LINES), Rec),
+        "columns": lambda: tables.Table(write_table(COL_LINES), Rec, trg_key=True),
+        "upper": lambda: UpperSrc(write_table(MOSES_LINES), Rec),
+        "hiero": lambda: tables.TravatarTable(write_table(TRAVATAR_LINES), key_type="src_hiero"),
+        "pass": lambda: PassTracks(write_table(MOSES_LINES), Rec),
+    }[table]()
+    assert list(lookup(t)) == []
+    assert len(list(t)) == len(t)  # the table stays usable
+
+
 def test_without_target_key_col_is_one_field(write_table):
     t = tables.Table(write_table(COL_LINES[:1]), Rec)
     assert "A |COL| B" in t.field_dict and "A" not in t.field_dict

@@ -61,6 +61,9 @@ py::object steal(PyObject* object);
 py::object text(std::string_view bytes);
 // The UTF-8 of a text (cached in the object); raises for lone surrogates.
 std::string_view utf8(PyObject* str);
+// The same, or false (no error set) for a text with a lone surrogate, which
+// no well-formed UTF-8 text, and so no text the tries hold, can equal.
+bool utf8_if_encodable(PyObject* str, std::string_view* out);
 // The C++ trie of a da_trie.Trie; raises for any other object.
 DoubleArrayTrie& core_of(PyObject* trie);
 
@@ -93,6 +96,8 @@ extern PyCFunction g_own[kOpCount];     // the table's own methods
 
 // True for the module's own classes, which no script can have redefined.
 bool own_class(PyObject* self);
+// True when the table's own line2tracks runs for `self`.
+bool own_line2tracks_runs(PyObject* self);
 
 py::object own_format_src_key(PyObject* self, PyObject* src);
 py::object own_line2tracks(PyObject* self, PyObject* line);

@@ -78,6 +78,8 @@ py::object own_tracks2line(PyObject* self, PyObject* tracks) {
     return text(out);
 }
 
+bool own_line2tracks_runs(PyObject* self) { return override_of(self, kLine2Tracks).is_none(); }
+
 py::object format_src_key(PyObject* self, PyObject* src) {
     py::object method = override_of(self, kFormatSrcKey);
     return method.is_none() ? own_format_src_key(self, src) : call_override(method, src);

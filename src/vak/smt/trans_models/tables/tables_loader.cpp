@@ -123,6 +123,9 @@ PyObject* walker_next(PyObject* self) {
     } catch (const da_trie::TrieChangedError& error) {
         PyErr_SetString(PyExc_RuntimeError, error.what());
         return nullptr;
+    } catch (...) {
+        c_entry::set_error_from_current_exception();
+        return nullptr;
     }
     return g_api->new_node(w->trie, w->cursor->node());
 }

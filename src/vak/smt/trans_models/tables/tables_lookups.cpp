@@ -66,9 +66,20 @@ PyObject* lookup_next(PyObject* self) {
     try {
         if (!l->started) {
             l->started = true;
+            // A key or prefix with a lone surrogate names no field the table
+            // holds, and a track string with one begins no stored key: both
+            // find nothing, like any other text the table does not know.
+            std::string_view bytes;
+            if (PyUnicode_Check(l->key) && own_line2tracks_runs(l->table) && !utf8_if_encodable(l->key, &bytes)) {
+                l->done = true;
+                return nullptr;
+            }
             py::object tracks = line2tracks(l->table, l->key);
             if (tracks.is_none()) argcheck::raise_incorrect_type("prefix", "str", tracks);
-            const std::string_view bytes = utf8(tracks.ptr());
+            if (!utf8_if_encodable(tracks.ptr(), &bytes)) {
+                l->done = true;
+                return nullptr;
+            }
             if (l->key_record_dict != nullptr) {
                 // A key the table does not hold, the empty key and a key of
                 // several fields find nothing.

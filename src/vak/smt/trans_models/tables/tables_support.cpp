@@ -32,6 +32,13 @@ std::string_view utf8(PyObject* str) {
     return out;
 }
 
+bool utf8_if_encodable(PyObject* str, std::string_view* out) {
+    if (da_trie::utf8_view(str, out)) return true;
+    if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) fail();
+    PyErr_Clear();
+    return false;
+}
+
 DoubleArrayTrie& core_of(PyObject* trie) {
     DoubleArrayTrie* core = g_api->core_of(trie);
     if (core == nullptr) fail();
