@@ -2,6 +2,9 @@ import gzip
 import itertools
 import logging as std_logging
 import os
+import subprocess
+import sys
+import threading
 
 import pytest
 
@@ -152,6 +155,60 @@ def test_missing_file_raises_without_warnings(tmp_path, warnings):
     with pytest.raises(FileNotFoundError):
         tables.MosesTable(str(tmp_path / "missing.txt"))
     assert warnings == []
+
+
+# A table read from a pipe or a FIFO: both passes see every line. Enough
+# lines to fill several reads of the source.
+PIPED_LINES = MOSES_LINES + ["w%d ||| x%d ||| 1 1 1 1 ||| 0-0 ||| 1 1 1" % (i, i % 7) for i in range(3000)]
+
+LOAD_PIPED = """
+from vak.smt.trans_models import tables
+t = tables.MosesTable(%r, trg_key=True)
+print(len(t))
+print(sorted(r.to_str() for r in t) == sorted(r.to_str() for r in tables.MosesTable(%r, trg_key=True)))
+print(len(list(t.find_trg("x3"))), len(list(t.find_src("a b"))))
+"""
+
+
+def write_fifo(path, data):
+    try:
+        with open(path, "wb") as fifo:
+            fifo.write(data)
+    except BrokenPipeError:
+        pass  # the reader failed; its status tells
+
+
+@pytest.mark.parametrize("compressed", [False, True])
+@pytest.mark.parametrize("source", ["/dev/stdin", "fifo"])
+def test_table_from_a_pipe(tmp_path, compressed, source):
+    data = "".join(line + "\n" for line in PIPED_LINES).encode("utf-8")
+    if compressed:
+        data = gzip.compress(data)
+    regular = tmp_path / ("table.gz" if compressed else "table.txt")
+    regular.write_bytes(data)
+    temp = tmp_path / "temp"
+    temp.mkdir()
+    writer = None
+    if source == "fifo":
+        path = str(tmp_path / ("fifo.gz" if compressed else "fifo"))
+        os.mkfifo(path)
+        writer = threading.Thread(target=write_fifo, args=(path, data))
+        writer.start()
+    else:
+        path = source
+    try:
+        result = subprocess.run([sys.executable, "-c", LOAD_PIPED % (path, str(regular))],
+                                input=data if writer is None else b"", capture_output=True,
+                                env=dict(os.environ, TMPDIR=str(temp), VAK_QUIET="1"), timeout=60)
+    finally:
+        if writer is not None:
+            if writer.is_alive():  # the reader never opened the FIFO: let the writer go
+                os.close(os.open(path, os.O_RDONLY | os.O_NONBLOCK))
+            writer.join()
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.decode().split("\n")[:3] == [str(len(distinct(PIPED_LINES))), "True",
+                                                      "%d 2" % (3000 // 7 + 1)]
+    assert os.listdir(temp) == []  # the copy of the pipe is gone
 
 
 def test_empty_file(write_table):

@@ -8,6 +8,7 @@
 
 #include "shared/argcheck.h"
 #include "vak/smt/trans_models/tables/tables_binding.h"
+#include "vak/smt/trans_models/tables/tables_source.h"
 
 namespace vak::tables {
 namespace {
@@ -152,10 +153,10 @@ struct LoadState {
     py::object line = py::none();  // the last line: as read in pass 2, rebuilt in pass 3
 };
 
-void pass_lines(PyObject* self, int pass, LoadState& state) {
+void pass_lines(PyObject* self, int pass, const TableSource& source, LoadState& state) {
     TableObject* t = as_table(self);
     py::object reader =
-        view(t->table_path, pass == 1 ? "building trie of all fields" : "building trie of all records");
+        view(source.path(), pass == 1 ? "building trie of all fields" : "building trie of all records");
     py::object iterator = steal(PyObject_GetIter(reader.ptr()));
     Py_ssize_t number = 0;
     std::string tracks;
@@ -339,8 +340,9 @@ PyType_Slot g_walker_slots[] = {
 
 void load(PyObject* self) {
     LoadState state;
-    pass_lines(self, 1, state);
-    pass_lines(self, 2, state);
+    const TableSource source(as_table(self)->table_path);
+    pass_lines(self, 1, source, state);
+    pass_lines(self, 2, source, state);
     pass_pairs(self, state);
 }
 
