@@ -11,6 +11,7 @@
 // flavours and the module's names. The rest lives beside it:
 //   tables_type.cpp      the Table type, its constructor and methods
 //   tables_loader.cpp    the three loading passes
+//   tables_source.cpp    the file they read (a pipe's bytes copied once)
 //   tables_lookups.cpp   the lazy lookups (find, __find_key)
 //   tables_dispatch.cpp  the overridable operations
 //   tables_support.cpp   errors, argument parsing, module globals
