@@ -211,6 +211,29 @@ def test_table_from_a_pipe(tmp_path, compressed, source):
     assert os.listdir(temp) == []  # the copy of the pipe is gone
 
 
+FAIL_PIPED = """
+from vak.common import logging
+from vak.smt.trans_models import tables
+logging.warn = lambda message: print("warn:", message)
+try:
+    tables.MosesTable("/dev/stdin", trg_key=True)
+except IndexError as error:
+    print("raised:", error)
+"""
+
+
+def test_failing_load_from_a_pipe_names_the_pipe_and_leaves_no_copy(tmp_path):
+    temp = tmp_path / "temp"
+    temp.mkdir()
+    data = gzip.compress(b"a ||| x ||| 1\nno target field\n")
+    result = subprocess.run([sys.executable, "-c", FAIL_PIPED], input=data, capture_output=True,
+                            env=dict(os.environ, TMPDIR=str(temp), VAK_QUIET="1"), timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.decode().splitlines() == [
+        "warn: file: /dev/stdin, line: 2", "warn: list index out of range", "raised: list index out of range"]
+    assert os.listdir(temp) == []
+
+
 def test_empty_file(write_table):
     path = write_table([])
     t = tables.Table(path, Rec, True)
