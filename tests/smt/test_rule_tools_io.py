@@ -142,6 +142,32 @@ def test_lines_before_a_truncation_are_written(tmp_path, tool):
     assert out.read_text() == expected
 
 
+# A table given as /dev/stdin through a pipe, plain or gzip, is read
+# completely: the same output as from the file itself.
+@pytest.mark.parametrize("compressed", [False, True])
+@pytest.mark.parametrize("tool, options", [
+    ("filter", ["c.c > 1", "-n", "2"]),
+    ("rule-convert", ["--reverse"]),
+    ("glue-rulegen", []),
+])
+def test_commands_read_a_pipe_completely(tmp_path, tool, options, compressed):
+    lines = big_lines(3000, lambda i: "\n")
+    if tool == "rule-convert":
+        lines = extract_of(lines)
+    data = "".join(lines).encode("utf-8")
+    if compressed:
+        data = gzip.compress(data)
+    regular = tmp_path / ("table.gz" if compressed else "table.txt")
+    regular.write_bytes(data)
+    result = run_vak([tool, regular, tmp_path / "expected.txt", *options], tmp_path)
+    assert result.returncode == 0, result.stderr
+    expected = (tmp_path / "expected.txt").read_text()
+    assert expected.count("\n") >= (7 if tool == "glue-rulegen" else 1000)
+    result = run_vak([tool, "/dev/stdin", tmp_path / "out.txt", *options], tmp_path, stdin_bytes=data)
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "out.txt").read_text() == expected
+
+
 @pytest.mark.parametrize("command, target", [
     ("filter", "vak.smt.trans_models.filter:main"),
     ("rule-convert", "vak.smt.trans_models.rule_convert:main"),
