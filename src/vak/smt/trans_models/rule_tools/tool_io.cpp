@@ -11,7 +11,7 @@ namespace vak::rule_tools {
 
 namespace {
 
-constexpr Py_ssize_t kBlockSize = Py_ssize_t(1) << 20;
+constexpr Py_ssize_t kOneReadBlock = Py_ssize_t(1) << 16;
 
 py::object checked(PyObject* result) {
     if (result == nullptr) throw py::error_already_set();
@@ -52,13 +52,17 @@ BlockSource block_source(py::handle stream, py::handle reader) {
         return source;
     }
     source.into = py::hasattr(stream, "readinto1");
-    source.read = stream.attr(source.into ? "readinto1" : py::hasattr(stream, "read1") ? "read1" : "read");
+    const bool one_read = source.into || py::hasattr(stream, "read1");
+    source.read = stream.attr(source.into ? "readinto1" : one_read ? "read1" : "read");
+    // One read below gives what one chunk of the file decodes to, tens of
+    // KiB; asking for more would only make each call allocate that much.
+    if (one_read) source.size = kOneReadBlock;
     return source;
 }
 
 BlockLineReader::BlockLineReader(BlockSource source, bool universal_newlines, Decoding decoding)
     : source_(std::move(source)), splitter_(universal_newlines), decoding_(decoding) {
-    if (source_.into) block_ = checked(PyByteArray_FromStringAndSize(nullptr, kBlockSize));
+    if (source_.into) block_ = checked(PyByteArray_FromStringAndSize(nullptr, source_.size));
 }
 
 bool BlockLineReader::fill() {
@@ -76,7 +80,7 @@ bool BlockLineReader::fill() {
         }
         return true;
     }
-    Py_ssize_t request = kBlockSize;
+    Py_ssize_t request = source_.size;
     if (source_.peek) {
         // What the stream holds can be read without a read below it.
         py::object held = checked(PyObject_CallOneArg(source_.peek.ptr(), py::int_(1).ptr()));

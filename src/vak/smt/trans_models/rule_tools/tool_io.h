@@ -39,6 +39,7 @@ enum class Decoding {
 struct VAK_CORE_API BlockSource {
     py::object read;   // read(size) -> bytes; with `into`, readinto(buffer) -> count
     bool into = false;
+    Py_ssize_t size = Py_ssize_t(1) << 20;  // asked for per block (the buffer's size with `into`)
     // When set: each block is read(len(peek(1))), the bytes the stream holds
     // already, taken through `read` (a progress reader that counts them).
     py::object peek;
