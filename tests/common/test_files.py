@@ -253,11 +253,13 @@ def test_is_gzipped(tmp_path, content, expected):
     assert open_fd_count() == before
 
 
-def test_is_gzipped_of_a_descriptor_number_leaves_it_open(tmp_path):
+@pytest.mark.parametrize("function, expected", [("is_gzipped", False), ("getContentSize", -1)])
+def test_probe_of_a_descriptor_number_leaves_it_open(tmp_path, function, expected):
+    # A number is no path: the caller's descriptor is neither read nor closed.
     fd = os.open(write_bytes(str(tmp_path / "f"), b"abc"), os.O_RDONLY)
     try:
-        assert files.is_gzipped(fd) is False
-        os.fstat(fd)  # still open
+        assert getattr(files, function)(fd) == expected
+        assert os.read(fd, 10) == b"abc"  # still open, at its start
     finally:
         os.close(fd)
 
