@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vak/smt/align/word_models/scratch_buffer.h"
+#include "vak/smt/align/core/scratch_buffer.h"
 
 namespace vak::align {
 

@@ -10,7 +10,7 @@
 #include <pybind11/detail/exception_translation.h>
 
 #include "shared/argcheck.h"
-#include "vak/smt/align/word_models/parallel.h"
+#include "vak/smt/align/core/parallel.h"
 
 namespace vak::align {
 

@@ -29,8 +29,8 @@
 #include <optional>
 #include <vector>
 
+#include "vak/smt/align/core/corpus_plan.h"
 #include "vak/smt/align/word_models/align_runtime.h"
-#include "vak/smt/align/word_models/corpus_plan.h"
 
 namespace vak::align {
 

@@ -7,10 +7,10 @@
 #include <limits>
 #include <typeinfo>
 
+#include "vak/smt/align/core/number_text.h"
+#include "vak/smt/align/core/parallel.h"
+#include "vak/smt/align/core/scratch_buffer.h"
 #include "vak/smt/align/word_models/align_types.h"
-#include "vak/smt/align/word_models/number_text.h"
-#include "vak/smt/align/word_models/parallel.h"
-#include "vak/smt/align/word_models/scratch_buffer.h"
 
 namespace vak::align {
 

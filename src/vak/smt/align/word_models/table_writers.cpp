@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "vak/smt/align/core/parallel.h"
 #include "vak/smt/align/word_models/align_types.h"
-#include "vak/smt/align/word_models/parallel.h"
 
 namespace vak::align {
 

@@ -1,9 +1,9 @@
-#include "vak/smt/align/word_models/commands_support.h"
+#include "vak/smt/align/word_models/commands/support.h"
 
 #include <memory>
 
 #include "shared/module_globals.h"
-#include "vak/smt/align/word_models/commands_output_paths.h"
+#include "vak/smt/align/word_models/commands/output_paths.h"
 
 namespace vak::align_commands {
 

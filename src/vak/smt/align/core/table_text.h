@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "vak/common/vocab/string_enumerator.h"
-#include "vak/smt/align/word_models/em_kernels.h"
+#include "vak/smt/align/core/em_kernels.h"
 
 namespace vak::align {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "vak/common/vocab/string_enumerator.h"
-#include "vak/smt/align/word_models/commands_functions.h"
-#include "vak/smt/align/word_models/commands_support.h"
-#include "vak/smt/align/word_models/commands_table_readers.h"
+#include "vak/smt/align/word_models/commands/functions.h"
+#include "vak/smt/align/word_models/commands/support.h"
+#include "vak/smt/align/word_models/commands/table_readers.h"
 
 namespace vak::align_commands {
 

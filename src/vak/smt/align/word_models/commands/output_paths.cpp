@@ -1,4 +1,4 @@
-#include "vak/smt/align/word_models/commands_output_paths.h"
+#include "vak/smt/align/word_models/commands/output_paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,12 +1,12 @@
-#include "vak/smt/align/word_models/table_text.h"
+#include "vak/smt/align/core/table_text.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-#include "vak/smt/align/word_models/number_text.h"
-#include "vak/smt/align/word_models/parallel.h"
+#include "vak/smt/align/core/number_text.h"
+#include "vak/smt/align/core/parallel.h"
 
 namespace vak::align {
 

@@ -1,11 +1,11 @@
 // The train command: Model 1 then Model 2 training on one Model2Trainer, then
 // the translation table, alignment table, per-pair entropies and best
 // alignments.
-#include "vak/smt/align/word_models/commands_functions.h"
+#include "vak/smt/align/word_models/commands/functions.h"
 
 #include <climits>
 
-#include "vak/smt/align/word_models/commands_support.h"
+#include "vak/smt/align/word_models/commands/support.h"
 
 namespace vak::align_commands {
 
