@@ -36,6 +36,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/initialised_caster.h"
 #include "vak/smt/align/core/corpus_plan.h"
 #include "vak/smt/align/word_models/align_runtime.h"
 
@@ -220,3 +221,11 @@ VAK_ALIGN_API void write_align_table(Model& model, py::handle out_path, py::hand
 VAK_ALIGN_API std::int32_t to_int32(py::handle value);
 
 }  // namespace vak::align
+
+// A Vocab, Model or Trainer made by `__new__` alone has no C++ object: its
+// methods and properties raise TypeError (the trainers cannot be made
+// without their configuration, and a model or vocabulary made halfway has
+// no enumerators to fall back on).
+VAK_INITIALISED_CASTER(vak::align::Vocab)
+VAK_INITIALISED_CASTER(vak::align::Model)
+VAK_INITIALISED_CASTER(vak::align::Trainer)
