@@ -305,14 +305,21 @@ def expected_align_lines(trainer, threshold):
     return lines
 
 
-def test_trained_tables_match_their_layout(write_corpus, tmp_path):
-    rng = np.random.default_rng(7)
-    src_lines = [" ".join(f"s{rng.integers(12)}" for _ in range(rng.integers(1, 6))) for _ in range(40)]
-    trg_lines = [" ".join(f"t{rng.integers(15)}" for _ in range(rng.integers(1, 6))) for _ in range(40)]
+def trained_on_random_pairs(write_corpus, seed, pairs, longest, model2_steps):
+    """A trainer after 3 Model 1 steps and `model2_steps` Model 2 steps on
+    `pairs` random sentence pairs of 12 source and 15 target words."""
+    rng = np.random.default_rng(seed)
+    src_lines = [" ".join(f"s{rng.integers(12)}" for _ in range(rng.integers(1, longest))) for _ in range(pairs)]
+    trg_lines = [" ".join(f"t{rng.integers(15)}" for _ in range(rng.integers(1, longest))) for _ in range(pairs)]
     src, trg = write_corpus(src_lines, trg_lines)
     trainer = Model2Trainer({"src_path": src, "trg_path": trg})
     Model1Trainer.train(trainer, 3)
-    Model2Trainer.train(trainer, 3)
+    Model2Trainer.train(trainer, model2_steps)
+    return trainer
+
+
+def test_trained_tables_match_their_layout(write_corpus, tmp_path):
+    trainer = trained_on_random_pairs(write_corpus, seed=7, pairs=40, longest=6, model2_steps=3)
     for threshold, nbest in [(0.001, 100), (0.05, 3), (-1.0, None)]:
         out = tmp_path / "t.txt"
         trainer.save_trans_dist(str(out), threshold, nbest)
@@ -343,13 +350,7 @@ def test_tables_edited_in_place_after_training_are_written_whole(write_corpus, t
     # The maximisation leaves 0 in every cell no sentence pair reaches; a
     # table changed in place afterwards has entries there, and the written
     # table holds each that passes, as a plain sort of every row gives.
-    rng = np.random.default_rng(11)
-    src_lines = [" ".join(f"s{rng.integers(12)}" for _ in range(rng.integers(1, 4))) for _ in range(30)]
-    trg_lines = [" ".join(f"t{rng.integers(15)}" for _ in range(rng.integers(1, 4))) for _ in range(30)]
-    src, trg = write_corpus(src_lines, trg_lines)
-    trainer = Model2Trainer({"src_path": src, "trg_path": trg})
-    Model1Trainer.train(trainer, 3)
-    Model2Trainer.train(trainer, 2)
+    trainer = trained_on_random_pairs(write_corpus, seed=11, pairs=30, longest=4, model2_steps=2)
     table = trainer.model.trans_dist
     assert (table == 0).any()
     edit(table, trainer.count_cooc_src2trg)
