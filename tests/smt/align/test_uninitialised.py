@@ -148,3 +148,30 @@ def test_allocation_failures_are_memory_errors(run_python, call):
     result = run_python(ALLOCATION.replace("CALL", call), env={"VAK_QUIET": "1"})
     assert result.returncode == 0, result.stderr[-3000:]
     assert result.stdout == "MemoryError\n"
+
+
+def test_c_level_matrix_helper_out_of_memory(run_python):
+    # sub_matrix is called through its C-level table entry, as the model
+    # modules call it: the failure comes back as MemoryError.
+    code = r"""
+import ctypes, resource
+import numpy as np
+import vak.smt.align.word_models as wm
+capsule = wm.__capi__["sub_matrix"]
+ctypes.pythonapi.PyCapsule_GetName.restype = ctypes.c_char_p
+ctypes.pythonapi.PyCapsule_GetName.argtypes = [ctypes.py_object]
+ctypes.pythonapi.PyCapsule_GetPointer.restype = ctypes.c_void_p
+ctypes.pythonapi.PyCapsule_GetPointer.argtypes = [ctypes.py_object, ctypes.c_char_p]
+pointer = ctypes.pythonapi.PyCapsule_GetPointer(capsule, ctypes.pythonapi.PyCapsule_GetName(capsule))
+sub_matrix = ctypes.PYFUNCTYPE(ctypes.py_object, ctypes.py_object, ctypes.py_object, ctypes.py_object)(pointer)
+ids = list(range(2)) * 40000
+limit = 2 << 30
+resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+try:
+    sub_matrix(np.ones((2, 2)), ids, ids)  # an 80,000 x 80,000 block: 51 GB
+except MemoryError:
+    print("MemoryError")
+"""
+    result = run_python(code)
+    assert result.returncode == 0, result.stderr[-3000:]
+    assert result.stdout == "MemoryError\n"
