@@ -361,3 +361,31 @@ def test_tables_edited_in_place_after_training_are_written_whole(write_corpus, t
         assert read_lines(out) == expected_trans_lines(trainer, threshold, nbest)
         wm.Model.save_trans_dist(trainer.model, str(out), threshold, nbest)
         assert read_lines(out) == expected_trans_lines(trainer, threshold, nbest, model_layout=True)
+
+
+def edit_then_drop_the_reference(trainer):
+    one_cell_outside_the_corpus(trainer.model.trans_dist, trainer.count_cooc_src2trg)
+
+
+def edit_through_a_reference_kept_since_before_the_last_step(trainer, kept=[]):
+    kept[:] = [trainer.model.trans_dist]
+    trainer.expect_step()
+    trainer.maximize_step()
+    smooth(kept[0], trainer.count_cooc_src2trg)
+
+
+@pytest.mark.parametrize("edit", [edit_then_drop_the_reference,
+                                  edit_through_a_reference_kept_since_before_the_last_step])
+def test_maximisation_after_an_in_place_edit_sets_every_cell(write_corpus, edit):
+    # The maximisation may skip cells it knows to be 0 already; after an edit
+    # in place it must not: every row with counts is the counts' row share.
+    trainer = trained_on_random_pairs(write_corpus, seed=13, pairs=30, longest=4, model2_steps=2)
+    edit(trainer)
+    trainer.expect_step()
+    trainer.maximize_step()
+    counts = trainer.count_cooc_src2trg
+    sums = counts.sum(1, keepdims=True)
+    rows = sums[:, 0] > 0
+    assert rows.any()
+    np.testing.assert_allclose(trainer.model.trans_dist[rows], (counts / np.where(sums > 0, sums, 1))[rows],
+                               rtol=1e-12, atol=1e-15)

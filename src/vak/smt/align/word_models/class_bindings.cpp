@@ -106,7 +106,12 @@ void bind_model(py::module_& m) {
                 self.vocab = std::move(value);
             })
         .def_property(
-            "trans_dist", [](const Model& self) { return self.trans_dist; },
+            "trans_dist",
+            [](Model& self) {
+                // Whoever fetches the table may write to it in place.
+                self.forget_clean_rows();
+                return self.trans_dist;
+            },
             [](Model& self, py::object value) {
                 require_array(value, "trans_dist");
                 self.trans_dist = std::move(value);

@@ -96,8 +96,15 @@ bool refers_to(const py::object& weak, py::handle object) {
 
 std::shared_ptr<std::vector<std::uint8_t>> Model::clean_rows_for(const py::object& table, const Table2& view,
                                                                   const std::shared_ptr<const CellPlan>& plan) {
-    const bool same = clean_rows_ && refers_to(clean_table_, table) && clean_data_ == view.data &&
-                      clean_plan_ == plan && clean_rows_->size() == static_cast<std::size_t>(view.rows);
+    // The flags stand only while nothing but this model could have written
+    // to the table since they were set: a reference held elsewhere (a
+    // variable, a view's base) may have, and so may anyone who fetched the
+    // table through its property since (the getter forgets the flags).
+    // `table` is the caller's own reference beside the model's field.
+    const bool held_elsewhere = Py_REFCNT(table.ptr()) > 2;
+    const bool same = !held_elsewhere && clean_rows_ && refers_to(clean_table_, table) &&
+                      clean_data_ == view.data && clean_plan_ == plan &&
+                      clean_rows_->size() == static_cast<std::size_t>(view.rows);
     if (!same) {
         clean_table_ = weak_reference(table);
         clean_data_ = view.data;
