@@ -792,7 +792,14 @@ bool DoubleArrayTrie::erase(std::string_view key, Value* old_value) {
     }
     --num_keys_;
     ++changes_;
-    if (tail_garbage_ > 4096 && tail_garbage_ * 2 > tail_size_) compact_tail();
+    if (tail_garbage_ > 4096 && tail_garbage_ * 2 > tail_size_) {
+        // Compacting saves memory; without memory for the new buffer the
+        // erased records just stay until a later erase.
+        try {
+            compact_tail();
+        } catch (const std::bad_alloc&) {
+        }
+    }
     return true;
 }
 

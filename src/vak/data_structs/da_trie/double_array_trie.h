@@ -91,7 +91,7 @@ public:
     // Replaces the value of the key whose leaf is `node` (a valid node id).
     void set_value(NodeId node, Value value);
     // Removes `key`. Returns false (and changes nothing) when it is absent;
-    // otherwise `*old_value` (when given) receives its value.
+    // otherwise `*old_value` (when given) receives its value. Never throws.
     bool erase(std::string_view key, Value* old_value = nullptr);
     // Removes every key; a structural change.
     void clear();
