@@ -249,10 +249,14 @@ PyObject* two_way_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
     if (self == nullptr) return nullptr;
     TwoWayIDMapObject* map = as_two_way(self);
     map->base.vtab = &g_two_way_vtable;
-    map->key_list = new (std::nothrow) std::deque<std::string>();
-    if (map->key_list == nullptr) {
+    // (A deque allocates in its constructor too.)
+    try {
+        map->key_list = new std::deque<std::string>();
+    } catch (...) {
+        map->key_list = nullptr;
+        c_entry::set_error_from_current_exception();
         Py_DECREF(self);
-        return PyErr_NoMemory();
+        return nullptr;
     }
     return self;
 }
