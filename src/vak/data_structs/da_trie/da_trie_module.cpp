@@ -136,6 +136,7 @@ py::object enumerate_prefix(py::object self, py::handle prefix, Yield kind) {
 // __init__ then only refuses arguments. (It is a type slot: pybind11 takes
 // any function named __init__ for a constructor that a second call skips,
 // whatever its arguments.)
+//
 // Nodes and iterators are made only by a trie: their types refuse to be
 // allocated.
 
@@ -145,15 +146,19 @@ py::detail::type_info* g_trie_info = nullptr;   // bound when the module loads
 PyObject* trie_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
     PyObject* self = g_object_new(type, args, kwds);
     if (self == nullptr) return nullptr;
+    // What pybind11 does for a constructor: the value, then its holder and
+    // the instance's registration.
+    auto* instance = reinterpret_cast<py::detail::instance*>(self);
+    auto value_and_holder = instance->get_value_and_holder(g_trie_info, true);
     try {
-        // What pybind11 does for a constructor: the value, then its holder
-        // and the instance's registration.
-        auto* instance = reinterpret_cast<py::detail::instance*>(self);
-        auto value_and_holder = instance->get_value_and_holder(g_trie_info, true);
         value_and_holder.value_ptr() = new DoubleArrayTrie();
         g_trie_info->init_instance(instance, nullptr);
     } catch (...) {
         c_entry::set_error_from_current_exception();
+        if (!value_and_holder.holder_constructed()) {
+            delete static_cast<DoubleArrayTrie*>(value_and_holder.value_ptr());
+            value_and_holder.value_ptr() = nullptr;
+        }
         Py_DECREF(self);
         return nullptr;
     }
