@@ -28,15 +28,17 @@
 //
 // Complexity
 //   find / insert / erase walk the key once: O(key length), plus, for an
-//   insert that must move a node's children, O(257 + children moved).
-//   Enumeration is O(1) amortised per key plus the key's bytes.
+//   insert that must move a node's children, O(257 + children moved); after
+//   erasures, while much of the array is free, an insert may search the
+//   free-cell bitmap of the whole array (1 bit per cell, 64 at a step)
+//   before the array grows. Enumeration is O(1) amortised per key plus the
+//   key's bytes.
 //
 // Memory
-//   Erased cells and tail records are reused: cells go back to the free
-//   cells of their block, where later bases are searched; the tail is
-//   compacted once erased records make up half of it. A trie that goes
-//   through rounds of inserting and erasing the same keys keeps about the
-//   size of one round.
+//   Erased cells and tail records are reused: erased cells are found again
+//   by later inserts (see Cells below); the tail is compacted once erased
+//   records make up half of it. A trie that goes through rounds of
+//   inserting and erasing keys stays near the size of its first round.
 //
 // Errors
 //   std::length_error when the array would pass 2^31 cells or the tail
