@@ -28,12 +28,23 @@ def run_python(tmp_path):
     return run
 
 
-# The shared corpus and rule tables lie beside the checkout: <checkout>/../shared/data.
-SHARED_DATA = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "data"))
+# Every test reads only data inside the repository: the sample corpus that
+# ships with the package and slices of the Bible rule tables beside the tests.
+TESTS = os.path.dirname(os.path.abspath(__file__))
+SAMPLE_DATA = os.path.join(os.path.dirname(TESTS), "data", "sample")
+RULES_DATA = os.path.join(TESTS, "data", "rules")
 
 
 @pytest.fixture(scope="session")
-def shared_data():
-    """Folder of the shared Bible corpus (bible.kjv-rv1909.*) and rules/ tables."""
-    assert os.path.isdir(SHARED_DATA), "shared data folder missing: " + SHARED_DATA
-    return SHARED_DATA
+def sample_data():
+    """Folder of the sample corpus: bible.kjv-rv1909.en and bible.kjv-rv1909.es,
+    the first 2,000 verses of two Bibles, line-aligned."""
+    return SAMPLE_DATA
+
+
+@pytest.fixture(scope="session")
+def rules_data():
+    """Folder of bible.phrase-table.gz and bible.rule-table.gz, the first 5,000
+    lines of a phrase table and of a tree-to-string rule table made from the
+    Bible corpus (see data/README.md beside this file)."""
+    return RULES_DATA

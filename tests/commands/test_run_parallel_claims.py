@@ -133,6 +133,44 @@ def test_claim_lost_to_a_rewrite_during_the_pause(tmp_path, logs):
     assert messages(logs, "WARNING") == ['Failed to confirm the responsible process of the phase: "cmd.1"']
 
 
+class StoppingClock:
+    """Stands in for the time module: the claim's pause ends with `error`."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def sleep(self, seconds):
+        raise self.error
+
+
+@pytest.mark.parametrize("error", [KeyboardInterrupt(), SystemExit(3), OSError("clock gone")])
+def test_claim_stopped_during_its_pause_records_the_failure(tmp_path, logs, monkeypatch, error):
+    # The begin marker names this worker: nobody else will take the phase,
+    # so its failure must be on record for the workers that wait for it.
+    conf = make_conf(tmp_path)
+    monkeypatch.setattr(rp, "time", StoppingClock(error))
+    with pytest.raises(type(error)):
+        rp.reportInit(conf, "split")
+    for kind in ("begin", "failed", "done"):
+        with open(marker(conf, "split", kind)) as f:
+            assert f.read() == rp.getCurrentWorkerID()
+    assert messages(logs, "ERROR") == ['Phase "split" failed: %s' % (str(error) or type(error).__name__)]
+
+
+def test_claim_of_another_worker_is_not_recorded_as_failed(tmp_path, monkeypatch):
+    conf = make_conf(tmp_path)
+    with open(marker(conf, "split", "begin"), "w") as f:
+        f.write("other:1")
+
+    def interrupted_report(path, message):
+        raise KeyboardInterrupt
+
+    monkeypatch.setattr(rp, "report", interrupted_report)
+    with pytest.raises(KeyboardInterrupt):
+        rp.reportInit(conf, "split")
+    assert sorted(os.listdir(conf.data.tmpdir)) == ["report.split.begin"]
+
+
 def test_owner_check_compares_whole_texts(tmp_path):
     conf = make_conf(tmp_path)
     with open(marker(conf, "split", "begin"), "w") as f:

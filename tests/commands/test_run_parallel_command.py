@@ -2,7 +2,9 @@
 import json
 import os
 import re
+import signal
 import subprocess
+import time
 
 import pytest
 
@@ -11,8 +13,14 @@ from vak.commands import run_parallel as rp
 
 
 @pytest.fixture(scope="module")
-def bible(shared_data):
-    return os.path.join(shared_data, "bible.kjv-rv1909.en")
+def bible(sample_data, tmp_path_factory):
+    """About 4 MB of real text (the sample's English side 16 times, 32,000
+    lines), so that pieces and the joiner's copies span many read blocks."""
+    with open(os.path.join(sample_data, "bible.kjv-rv1909.en"), "rb") as source:
+        text = source.read()
+    path = tmp_path_factory.mktemp("bible") / "bible.en"
+    path.write_bytes(text * 16)
+    return str(path)
 
 
 @pytest.fixture(scope="module")
@@ -73,7 +81,8 @@ def test_a_worker_after_the_job_does_nothing_again(tmp_path):
     assert b"Executing: " not in again.stderr and b"Reporting into file" not in again.stderr
 
 
-NAMES = ["with blank", 'dq"', "sq'", "dollar$HOME", "back`tick`", "back\\slash", "semi;colon"]
+NAMES = ["with blank", 'dq"', "sq'", "dollar$HOME", "back`tick`", "back\\slash", "semi;colon",
+         "latin1 \udce9t\udce9"]  # bytes that are not UTF-8, as the os functions name them
 
 
 @pytest.mark.parametrize("name", NAMES)
@@ -140,12 +149,122 @@ def test_workers_of_a_failed_job_all_fail(tmp_path):
     assert not (tmp_path / "out.txt").exists()
 
 
-def test_joining_worker_with_another_command_leaves(tmp_path):
-    (tmp_path / "in.txt").write_text("a\nb\n")
-    assert run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", "cat", cwd=tmp_path).returncode == 0
-    other = run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", "rev", cwd=tmp_path)
-    assert other.returncode == 1
-    assert b"differs from this worker's command" in other.stderr
+LINES = b"".join(b"line %d\n" % i for i in range(200))
+LOG_LINE = re.compile(rb"\[\d{4}/\d\d/\d\d \d\d:\d\d:\d\d [\w.]+\] ")
+
+
+@pytest.mark.parametrize("target", ["appended", "appended by name", "shared with the log"])
+def test_standard_output_is_written_as_it_is(tmp_path, target):
+    # The joiner writes the descriptor it was given: reopening the file would
+    # truncate what `>> log` holds, and give the output an offset of its own
+    # that overwrites the log lines of `> all 2>&1`.
+    path = tmp_path / "log.txt"
+    path.write_bytes(b"earlier\n" if target.startswith("appended") else b"")
+    args = ["-O", "log.txt"] if target == "appended by name" else []
+    with open(path, "ab" if target.startswith("appended") else "r+b") as out:
+        result = subprocess.run(command(*args, "-c", "4", "-t", "job", "-i", "0.01", "cat"), cwd=tmp_path,
+                                input=LINES, stdout=out,
+                                stderr=subprocess.STDOUT if target == "shared with the log" else subprocess.PIPE,
+                                env=clean_env(), timeout=120)
+    assert result.returncode == 0, result.stderr
+    written = path.read_bytes()
+    if target.startswith("appended"):
+        assert written == b"earlier\n" + LINES
+    else:
+        lines = written.splitlines(keepends=True)
+        assert b"".join(line for line in lines if not LOG_LINE.match(line)) == LINES
+        assert sum(1 for line in lines if LOG_LINE.match(line)) > 10
+        assert b"\0" not in written
+
+
+SECOND_RUNS = [
+    # (first run, second run: arguments and standard input each; the reason the second names)
+    ((["cat"], b"1\n2\n3\n"), (["cat"], b"4\n5\n6\n7\n8\n9\n"),
+     "this worker has an input of its own to give: /dev/stdin"),
+    ((["-I", "a.txt", "-O", "out.txt", "cat"], None), (["-I", "a.txt", "-O", "out.txt", "rev"], None),
+     "its command 'cat', not 'rev'"),
+    ((["-I", "a.txt", "-O", "out.txt", "cat"], None), (["-I", "b.txt", "-O", "out.txt", "cat"], None),
+     "its input '{cwd}/a.txt', not '{cwd}/b.txt'"),
+    ((["-I", "a.txt", "-O", "out.txt", "-t", "job", "cat"], None),
+     (["-I", "a.txt", "-O", "other.txt", "-t", "job", "cat"], None), "its output '{cwd}/out.txt', not '{cwd}/other.txt'"),
+]
+
+
+@pytest.mark.parametrize("first, second, reason", SECOND_RUNS)
+def test_second_job_in_a_kept_working_directory_is_refused(tmp_path, first, second, reason):
+    (tmp_path / "a.txt").write_text("a\nb\n")
+    (tmp_path / "b.txt").write_text("c\nd\n")
+    args, data = first
+    assert run_command(*args, "-i", "0.01", cwd=tmp_path, input=data).returncode == 0
+    before = {name: (tmp_path / name).read_bytes() for name in os.listdir(tmp_path) if (tmp_path / name).is_file()}
+    work = sorted(name for name in os.listdir(tmp_path) if (tmp_path / name).is_dir())
+    assert len(work) == 1
+    markers = sorted(os.listdir(tmp_path / work[0]))
+    args, data = second
+    result = run_command(*args, "-i", "0.01", cwd=tmp_path, input=data)
+    err = result.stderr.decode("utf-8", "replace")
+    assert result.returncode == 1, err
+    assert result.stdout == b""
+    expected = "working directory '%s' holds another job (%s): remove it or choose another with --tmpdir" % (
+        tmp_path / work[0], reason.format(cwd=tmp_path))
+    assert [line.split("] ", 1)[1] for line in err.splitlines() if "another job" in line] == [expected]
+    assert "Failed phases" not in err and "Traceback" not in err
+    assert {name: (tmp_path / name).read_bytes() for name in os.listdir(tmp_path) if (tmp_path / name).is_file()} == before
+    assert sorted(os.listdir(tmp_path / work[0])) == markers
+
+
+def test_interrupted_worker_ends_the_job_for_every_worker(tmp_path):
+    # Ctrl-C to one worker: the pieces it holds are failed on record, so the
+    # others end with status 1 instead of waiting for them for ever.
+    (tmp_path / "in.txt").write_text("".join("%d\n" % i for i in range(40)))
+    workers = start_workers(3, "-I", "in.txt", "-O", "out.txt", "-t", "job", "-c", "6", "-n", "2", "-i", "0.05",
+                            "sleep 2; cat", cwd=tmp_path)
+    work = tmp_path / "job"
+    by_pid = {worker.pid: worker for worker in workers}
+    interrupted = None
+    deadline = time.monotonic() + 60
+    while interrupted is None and time.monotonic() < deadline:
+        for name in sorted(os.listdir(work)) if work.exists() else []:
+            if name.startswith("report.cmd.") and name.endswith(".begin"):
+                owner = (work / name).read_text()
+                if owner:
+                    interrupted = by_pid[int(owner.rsplit(":", 1)[1])]
+                    break
+        time.sleep(0.02)
+    assert interrupted is not None
+    interrupted.send_signal(signal.SIGINT)
+    results = dict(zip(workers, finish_workers(workers, timeout=60)))
+    assert results.pop(interrupted)[0] != 0
+    assert [code for code, _, _ in results.values()] == [1, 1]
+    assert all("Failed phases of the job: " in err for _, _, err in results.values())
+    assert not (tmp_path / "out.txt").exists()
+
+
+@pytest.mark.parametrize("quiet", [False, True])
+def test_waiting_worker_says_what_it_waits_for(tmp_path, quiet):
+    (tmp_path / "in.txt").write_text("")
+    work = tmp_path / "job"
+    work.mkdir()
+    (work / "report.split.begin").write_text("other:1")
+    env = clean_env(VAK_QUIET="1") if quiet else clean_env()
+    worker = subprocess.Popen(command("-I", "in.txt", "-O", "out.txt", "-t", "job", "-i", "0.01", "cat"), cwd=tmp_path,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    try:
+        time.sleep(1.5)
+        saved = {"command": "cat", "inPath": str(tmp_path / "in.txt"), "outPath": str(tmp_path / "out.txt"),
+                 "lineCount": 0, "splitSize": None, "numChunks": 0, "digits": 1}
+        (work / "config.json").write_text(json.dumps(saved))
+        (work / "report.split.done").write_text("other:1")
+        out, err = worker.communicate(timeout=60)
+    finally:
+        if worker.poll() is None:
+            worker.kill()
+            worker.wait()
+    assert worker.returncode == 0, err
+    done = str(work / "report.split.done")
+    lines = [line.split("] ", 1)[1] for line in err.decode().splitlines() if " vak.common.files] " in line]
+    assert lines == ([] if quiet else ["waiting for file: " + done, "file exists: " + done])
+    assert (tmp_path / "out.txt").read_bytes() == b""
 
 
 def test_help(tmp_path):

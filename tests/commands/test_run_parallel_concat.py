@@ -110,3 +110,41 @@ def test_waiter_names_the_joining_worker(tmp_path, caplog):
     assert rp.concatFiles(conf) is True
     assert not os.path.exists(conf.data.outPath)
     assert messages(caplog)[-1] == "Finalizing (concatenation) process is running: joiner:7"
+
+
+class StoppedWait:
+    """Stands in for the files module: every wait ends with `error`."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def wait_file(self, path, *args, **kwargs):
+        raise self.error
+
+
+STOPPED_JOINS = [
+    # (what stops the join, the error seen by the caller)
+    ("interrupt", KeyboardInterrupt),
+    ("exit", SystemExit),
+    ("count beyond the machine's integers", RuntimeError),
+]
+
+
+@pytest.mark.parametrize("stop, error", STOPPED_JOINS)
+def test_stopped_join_records_the_failure_and_leaves_the_target(tmp_path, monkeypatch, stop, error):
+    conf = finished_pieces(tmp_path, [b"a\n", b"b\n"])
+    if stop == "interrupt":
+        monkeypatch.setattr(rp, "files", StoppedWait(KeyboardInterrupt()))
+    elif stop == "exit":
+        monkeypatch.setattr(rp, "files", StoppedWait(SystemExit(2)))
+    else:
+        conf.data.numChunks = 10**30
+    with open(conf.data.outPath, "w") as f:
+        f.write("previous result\n")
+    with pytest.raises(error):
+        rp.concatFiles(conf)
+    for kind in ("failed", "done"):
+        with open(os.path.join(conf.data.tmpdir, "report.concat." + kind)) as f:
+            assert f.read() == rp.getCurrentWorkerID()
+    with open(conf.data.outPath) as f:
+        assert f.read() == "previous result\n"

@@ -68,6 +68,9 @@ BAD_SETTINGS = [
     ({"threads": 0}, "--threads (maximum number of worker processes) should be positive integer: 0"),
     ({"splitSize": -1}, "--splitsize (number of lines of each splitted file) should not be negative: -1"),
     ({"interval": -0.5}, "--interval (sleep time duration) should not be negative: -0.5"),
+    ({"interval": float("-inf")}, "--interval (sleep time duration) should not be negative: -inf"),
+    ({"interval": float("nan")}, "--interval (sleep time duration) should be a finite number: nan"),
+    ({"interval": float("inf")}, "--interval (sleep time duration) should be a finite number: inf"),
 ]
 
 

@@ -2,6 +2,7 @@
 import json
 import logging
 import os
+import threading
 
 import pytest
 
@@ -40,6 +41,11 @@ def numbered_lines(count):
     (5, {"splitSize": 50}, 50, ["split.1.in"], [5]),
     (90, {"numChunks": 9}, 10, ["split.%d.in" % i for i in range(1, 10)], [10] * 9),
     (100, {"numChunks": 10}, 10, ["split.%02d.in" % i for i in range(1, 11)], [10] * 10),
+    # Sizes whose floating-point quotient with the line count is zero.
+    pytest.param(5, {"splitSize": 10**30}, 10**30, ["split.1.in"], [5], id="split size 10**30"),
+    pytest.param(5, {"splitSize": 10**400}, 10**400, ["split.1.in"], [5], id="split size 10**400"),
+    pytest.param(3, {"numChunks": 10**400}, 1, ["split.1.in", "split.2.in", "split.3.in"], [1, 1, 1],
+                 id="chunks 10**400"),
 ])
 def test_sizing(tmp_path, caplog, lines, settings, split_size, names, sizes):
     caplog.set_level(logging.INFO)
@@ -127,6 +133,20 @@ def test_undecodable_input_fails_the_split_for_everyone(tmp_path, caplog, data, 
     assert any(text.startswith('Phase "split" failed: ') for text in messages(caplog, "ERROR"))
 
 
+@pytest.mark.parametrize("error", [KeyboardInterrupt(), SystemExit(3)])
+def test_stopped_split_records_the_failure(tmp_path, monkeypatch, error):
+    def stopped(conf):
+        raise error
+
+    conf = make_conf(tmp_path)
+    monkeypatch.setattr(rp, "getInBuffer", stopped)
+    with pytest.raises(type(error)):
+        rp.splitFile(conf)
+    for kind in ("failed", "done"):
+        with open(os.path.join(conf.data.tmpdir, "report.split." + kind)) as f:
+            assert f.read() == rp.getCurrentWorkerID()
+
+
 def test_missing_input_fails_the_split(tmp_path):
     conf = make_conf(tmp_path, inPath=str(tmp_path / "missing.txt"))
     with pytest.raises(FileNotFoundError):
@@ -154,12 +174,20 @@ def write_finished_split(conf, **saved):
         json.dump(saved, f)
 
 
+def job_conf(tmp_path, **settings):
+    """A worker's configuration for a job over a regular input file."""
+    source = tmp_path / "in.txt"
+    source.write_text("a\n")
+    settings.setdefault("inPath", str(source))
+    return make_conf(tmp_path, **settings)
+
+
 def test_waiting_worker_takes_only_the_sizing(tmp_path, caplog):
     caplog.set_level(logging.DEBUG, logger="vak.commands.run_parallel")
-    conf = make_conf(tmp_path, command="sort", threads=3, interval=0.5)
+    conf = job_conf(tmp_path, command="sort", threads=3, interval=0.5)
     own = dict(conf.items())
     write_finished_split(conf, command="sort", lineCount=10, splitSize=4, numChunks=3, digits=1, threads=99,
-                         interval=9.0, tmpdir="/elsewhere", outPath="/elsewhere/out", inPath="/elsewhere/in")
+                         interval=9.0, tmpdir="/elsewhere", outPath=own["outPath"], inPath=own["inPath"])
     assert rp.splitFile(conf) is True
     assert (conf.data.lineCount, conf.data.splitSize, conf.data.numChunks, conf.data.digits) == (10, 4, 3, 1)
     for key in ("command", "threads", "interval", "tmpdir", "outPath", "inPath"):
@@ -168,17 +196,50 @@ def test_waiting_worker_takes_only_the_sizing(tmp_path, caplog):
     assert len([r for r in caplog.records if r.levelname == "DEBUG" and r.name == "vak.commands.run_parallel"]) == 2
 
 
-def test_waiting_worker_with_another_command_leaves_the_job(tmp_path, caplog):
-    conf = make_conf(tmp_path, command="sort")
-    write_finished_split(conf, command="rm -rf data", lineCount=10, splitSize=4, numChunks=3, digits=1)
-    with pytest.raises(ValueError):
-        rp.splitFile(conf)
-    assert len(messages(caplog, "ERROR")) == 1
+ANOTHER_JOB = [
+    # (this worker's settings, what the saved job differs in, split done, the reason named)
+    ({}, {"command": "rm -rf data"}, True, "its command 'rm -rf data', not 'sort'"),
+    ({}, {"inPath": "/elsewhere/in.txt"}, True, "its input '/elsewhere/in.txt', not '{inPath}'"),
+    ({}, {"outPath": "/elsewhere/out.txt"}, True, "its output '/elsewhere/out.txt', not '{outPath}'"),
+    # An input that other workers could not read by its path is refused at
+    # once, also while the split still runs.
+    ({"inPath": "/dev/stdin"}, {}, True, "this worker has an input of its own to give: /dev/stdin"),
+    ({"inPath": "/dev/stdin"}, {}, False, "this worker has an input of its own to give: /dev/stdin"),
+    ({"inPath": "/dev/fd/0"}, {}, False, "this worker has an input of its own to give: /dev/fd/0"),
+    ({"inPath": "{tmp}/missing.txt"}, {}, True, "this worker has an input of its own to give: {tmp}/missing.txt"),
+]
+
+
+@pytest.mark.parametrize("own, differs, finished, reason", ANOTHER_JOB)
+def test_waiting_worker_of_another_job_leaves_it_untouched(tmp_path, caplog, own, differs, finished, reason):
+    own = {key: value.format(tmp=tmp_path) for key, value in own.items()}
+    conf = job_conf(tmp_path, command="sort", **own)
+    saved = {key: conf.get(key) for key in ("command", "inPath", "outPath")}
+    saved.update(differs, lineCount=10, splitSize=4, numChunks=3, digits=1)
+    write_finished_split(conf, **saved)
+    done = os.path.join(conf.data.tmpdir, "report.split.done")
+    # A split still running ends only after the refusal should have come.
+    late = threading.Timer(5, lambda: open(done, "w").close())
+    if not finished:
+        os.remove(done)
+        late.start()
+    before = sorted(os.listdir(conf.data.tmpdir))
+    try:
+        with pytest.raises(ValueError) as raised:
+            rp.splitFile(conf)
+        assert finished or not os.path.exists(done)
+    finally:
+        late.cancel()
+    expected = "working directory '%s' holds another job (%s): remove it or choose another with --tmpdir" % (
+        conf.data.tmpdir, reason.format(tmp=tmp_path, inPath=conf.data.inPath, outPath=conf.data.outPath))
+    assert str(raised.value) == expected
+    assert messages(caplog, "ERROR") == [expected]
     assert conf.get("numChunks") is None
+    assert sorted(os.listdir(conf.data.tmpdir)) == before
 
 
 def test_waiting_worker_stops_at_a_failed_split(tmp_path):
-    conf = make_conf(tmp_path, command="sort")
+    conf = job_conf(tmp_path, command="sort")
     write_finished_split(conf)
     with open(os.path.join(conf.data.tmpdir, "report.split.failed"), "w") as f:
         f.write("other:1")

@@ -140,3 +140,44 @@ def test_command_text_keeps_percent_placeholders(tmp_path):
     rp.runWorkers(conf)
     with open(os.path.join(conf.data.tmpdir, "split.1.out")) as f:
         assert f.read() == "%1 %2\n"
+
+
+@pytest.mark.parametrize("error", [KeyboardInterrupt(), SystemExit(3), OSError("poll failed")])
+def test_stopped_worker_records_the_pieces_it_holds(tmp_path, logs, monkeypatch, error):
+    # Whatever stops the worker while its children run, the joining worker
+    # must not wait for ever for the pieces it holds.
+    conf = make_conf(tmp_path, numChunks=3, command="cat")
+    write_pieces(conf, ["a\n", "b\n", "c\n"])
+
+    def wait(conf, workers, flush=False):
+        if len(workers) == 2:
+            raise error
+
+    monkeypatch.setattr(rp, "waitAvailableWorker", wait)
+    with pytest.raises(type(error)):
+        rp.runWorkers(conf)
+    work = conf.data.tmpdir
+    for n in (1, 2):
+        for kind in ("begin", "failed", "done"):
+            with open(os.path.join(work, "report.cmd.%d.%s" % (n, kind))) as f:
+                assert f.read() == rp.getCurrentWorkerID()
+    assert not any(name.startswith("report.cmd.3.") for name in os.listdir(work))
+    text = str(error) or type(error).__name__
+    assert messages(logs, "ERROR") == ['Phase "cmd.%d" failed: %s' % (n, text) for n in (1, 2)]
+
+
+def test_stopped_worker_leaves_finished_pieces_as_they_are(tmp_path, monkeypatch):
+    conf = make_conf(tmp_path, numChunks=2, command="cat")
+    write_pieces(conf, ["a\n", "b\n"])
+    real_wait = rp.waitAvailableWorker
+
+    def wait(conf, workers, flush=False):
+        if flush:
+            real_wait(conf, workers, flush)  # piece 2 reaped and done
+            raise KeyboardInterrupt
+        real_wait(conf, workers, True)  # piece 1 reaped and done before piece 2 starts
+
+    monkeypatch.setattr(rp, "waitAvailableWorker", wait)
+    with pytest.raises(KeyboardInterrupt):
+        rp.runWorkers(conf)
+    assert not any(name.endswith(".failed") for name in os.listdir(conf.data.tmpdir))

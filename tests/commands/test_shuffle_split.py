@@ -254,10 +254,10 @@ def test_split_sizes_cut_disjoint_aligned_parts(ten, records, sizes, counts):
         assert open(folder / ("o-%s.fr" % tag), "rb").read() == b"".join(fr_lines[i] for i in ids)
 
 
-def test_bible_split_matches_pythons_random(tmp_path, shared_data, records):
+def test_bible_split_matches_pythons_random(tmp_path, sample_data, records):
     paths = []
     for lang in ("en", "es"):
-        with open(os.path.join(shared_data, "bible.kjv-rv1909." + lang), "rb") as f:
+        with open(os.path.join(sample_data, "bible.kjv-rv1909." + lang), "rb") as f:
             lines = [f.readline() for _ in range(2000)]
         paths.append(write_lines(tmp_path / ("b." + lang), lines))
     os.makedirs(tmp_path / "out")

@@ -256,11 +256,11 @@ def test_run_equals_the_python_cleaning(tmp_path, normalize, escape, low, high):
 
 
 @pytest.mark.parametrize("normalize", [False, True])
-def test_bible_slice_equals_the_python_cleaning(tmp_path, shared_data, normalize):
+def test_bible_slice_equals_the_python_cleaning(tmp_path, sample_data, normalize):
     paths = []
     for lang in ("en", "es"):
-        with open(os.path.join(shared_data, "bible.kjv-rv1909." + lang), "rb") as f:
-            paths.append(write(tmp_path / ("bible." + lang), b"".join(f.readline() for _ in range(3000))))
+        with open(os.path.join(sample_data, "bible.kjv-rv1909." + lang), "rb") as f:
+            paths.append(write(tmp_path / ("bible." + lang), f.read()))
     clean(paths, "clean", str(tmp_path), normalize=normalize, escape=normalize, max=40)
     expected = reference_clean(paths, normalize, normalize, 1, 40)
     assert open(tmp_path / "bible.clean.en", "rb").read() == expected[0]

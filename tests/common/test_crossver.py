@@ -25,7 +25,7 @@ class EncodesToText(str):
         return "not bytes"
 
 
-CORPUS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared", "data", "bible.kjv-rv1909.es"))
+CORPUS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "sample", "bible.kjv-rv1909.es"))
 
 
 # ---- interpreter level -----------------------------------------------------
@@ -112,10 +112,8 @@ def test_to_str_agrees_with_the_codec_on_corpus_and_random_bytes():
     # The decoding is on the hot path of every file reader; compare it with the
     # interpreter's own "backslashreplace" decoding on real text and on bytes
     # mixing ASCII, valid multi-byte sequences and broken ones.
-    cases = []
-    if os.path.exists(CORPUS):
-        with open(CORPUS, "rb") as corpus:
-            cases.extend(corpus.read().splitlines())
+    with open(CORPUS, "rb") as corpus:
+        cases = corpus.read().splitlines()
     generator = random.Random(7)
     pieces = [b"a", b" ", b"\xc3\xa9", b"\xe2\x82\xac", b"\xf0\x9f\x98\x80", b"\xff", b"\xc3",
               b"\xe2\x82", b"\x80", b"\xed\xa0\x80", b"\x00"]

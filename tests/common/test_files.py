@@ -446,6 +446,190 @@ def test_test_file(tmp_path):
         assert caught.value.args == ("file does not exist: '%s'" % bad,)
 
 
+# ------------------------------------------------------------------ pipes
+# A pipe cannot seek: what the probe reads of it is gone. Every opener and
+# probe must leave its content whole, and treat it as a file of that content.
+
+PLAIN_SMALL = "".join("line %d é\n" % i for i in range(40)).encode()        # < 4 KiB
+PLAIN_LARGE = "".join("line %d é\n" % i for i in range(20000)).encode()     # > 64 KiB
+PIPE_CONTENTS = {
+    "plain-small": PLAIN_SMALL,
+    "plain-large": PLAIN_LARGE,
+    "gzip-small": gzip.compress(PLAIN_SMALL),
+    # large also compressed: the first line fits in a peek, the rest does not
+    "gzip-large": gzip.compress(PLAIN_LARGE + os.urandom(100000).hex().encode()),
+}
+
+
+def feed(write_end, content, pause_after=None):
+    """Write `content` into a pipe from a thread (a large one blocks), then close it.
+    With `pause_after`, the first that many bytes go first, alone, and the rest later."""
+
+    def run():
+        with builtins.open(write_end, "wb", buffering=0) as out:
+            if pause_after is not None:
+                out.write(content[:pause_after])
+                time.sleep(0.3)
+                out.write(content[pause_after:])
+            else:
+                out.write(content)
+
+    thread = threading.Thread(target=run, daemon=True)
+    thread.start()
+    return thread
+
+
+def read_as_file(tmp_path, content, mode):
+    """What `open` gives for a regular file of the same content: (type, data)."""
+    path = write_bytes(str(tmp_path / "as-file"), content)
+    with files.open(path, mode) as f:
+        return type(f), f.read()
+
+
+@pytest.fixture
+def pipe_path():
+    """A pipe reached by path, as a process substitution gives it: /dev/fd/N."""
+    opened = []
+
+    def make(content, pause_after=None):
+        read_end, write_end = os.pipe()
+        opened.append(read_end)
+        opened.append(feed(write_end, content, pause_after))
+        return "/dev/fd/%d" % read_end
+
+    yield make
+    for item in opened:
+        if isinstance(item, threading.Thread):
+            item.join(10)
+        else:
+            os.close(item)
+
+
+@pytest.mark.parametrize("mode", ["r", "rb", "rt"])
+@pytest.mark.parametrize("name", sorted(PIPE_CONTENTS))
+def test_open_reads_a_whole_pipe_as_the_file_of_its_content(tmp_path, pipe_path, name, mode):
+    content = PIPE_CONTENTS[name]
+    with files.open(pipe_path(content), mode) as f:
+        got = (type(f), f.read())
+    assert got == read_as_file(tmp_path, content, mode)
+
+
+@pytest.mark.parametrize("name", ["plain-large", "gzip-large"])
+def test_open_reads_a_whole_fifo(tmp_path, name):
+    content = PIPE_CONTENTS[name]
+    fifo = str(tmp_path / "fifo")
+    os.mkfifo(fifo)
+    writer = feed(fifo, content)
+    # Should a probe break the writer off, an opening would wait for another
+    # writer for ever: now and then one that writes nothing ends such a wait.
+    done = threading.Event()
+
+    def unblock():
+        while not done.wait(5):
+            try:
+                os.close(os.open(fifo, os.O_WRONLY | os.O_NONBLOCK))
+            except OSError:
+                pass
+
+    threading.Thread(target=unblock, daemon=True).start()
+    try:
+        assert files.is_gzipped(fifo) is False  # nobody reads it yet: not looked at
+        assert files.getContentSize(fifo) == -1
+        with files.open(fifo, "rb") as f:
+            got = (type(f), f.read())
+    finally:
+        done.set()
+    writer.join(10)
+    assert got == read_as_file(tmp_path, content, "rb")
+
+
+@pytest.mark.parametrize(
+    "content, pause_after",
+    [
+        (PIPE_CONTENTS["gzip-small"], 1),     # the signature arrives in two writes
+        (PIPE_CONTENTS["gzip-small"], 12),    # the first line arrives later
+        (b"\x1f", None),                      # one byte, then the end
+        (b"", None),                          # an empty pipe reads as an empty gzip stream
+        # a first line longer than a pipe holds: gzip, as far as can be seen
+        (gzip.compress(os.urandom(300000)), None),
+    ],
+    ids=["signature-split", "first-line-later", "one-byte", "empty", "long-first-line"],
+)
+def test_pipe_probe_waits_for_what_it_needs(tmp_path, pipe_path, content, pause_after):
+    with files.open(pipe_path(content, pause_after), "rb") as f:
+        got = (type(f), f.read())
+    assert got == read_as_file(tmp_path, content, "rb")
+
+
+@pytest.mark.parametrize(
+    "content",
+    [b"plain text\n", b"\x1f", b"", gzip.compress(b"line\n"), b"\x1f\x8b" + b"\x00" * 20,
+     gzip.compress(b"first line\n" + b"x" * 3000)[:-20],   # cut short after its first line
+     gzip.compress(b"x" * 3000)[:-20]],                      # cut short before its first line end
+    ids=["plain", "one-byte", "empty", "gzip", "signature-only", "cut-after-line", "cut-before-line-end"],
+)
+def test_probes_of_a_finished_pipe_agree_with_the_file(tmp_path, content):
+    # Written and closed before the probe: the probe sees all there is.
+    read_end, write_end = os.pipe()
+    os.write(write_end, content)
+    os.close(write_end)
+    try:
+        path = "/dev/fd/%d" % read_end
+        as_file = write_bytes(str(tmp_path / "as-file"), content)
+        assert files.is_gzipped(path) is files.is_gzipped(as_file)
+        assert files.getContentSize(path) == -1
+        with files.open(path, "rb") as f, files.open(as_file, "rb") as g:
+            assert type(f) is type(g)
+            assert isinstance(f, gzip.GzipFile) or f.read() == content
+    finally:
+        os.close(read_end)
+
+
+def test_gzip_stream_over_a_pipe_has_no_size_or_position_and_closes_the_pipe():
+    fd, write_end = os.pipe()
+    os.write(write_end, PIPE_CONTENTS["gzip-small"])
+    os.close(write_end)
+    path = "/dev/fd/%d" % fd
+    before = open_fd_count()
+    f = files.open(path, "rt")
+    assert open_fd_count() == before + 1
+    assert files.rawsize(f) == -1
+    with pytest.raises(OSError):
+        files.rawtell(f)
+    assert f.readline() == "line 0 é\n"
+    f.close()
+    assert open_fd_count() == before
+    os.fstat(fd)  # the pipe's own descriptor stays the owner's
+    os.close(fd)
+
+
+@pytest.mark.parametrize("name", sorted(PIPE_CONTENTS))
+def test_dev_stdin_survives_every_probe(run_python, monkeypatch, tmp_path, name):
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(sys.path))
+    content = PIPE_CONTENTS[name]
+    code = (
+        "import sys\n"
+        "from vak.common import files\n"
+        "gz = files.is_gzipped('/dev/stdin')\n"
+        "size = files.getContentSize('/dev/stdin')\n"
+        "with files.open('/dev/stdin', 'rb') as f:\n"
+        "    data = f.read()\n"
+        "sys.stdout.buffer.write(b'%d %d ' % (gz, size) + data)\n"
+    )
+    result = subprocess.run([sys.executable, "-c", code], input=content, capture_output=True, timeout=60,
+                            cwd=str(tmp_path))
+    assert result.returncode == 0, result.stderr
+    expected_kind, expected = read_as_file(tmp_path, content, "rb")
+    assert result.stdout == b"%d -1 " % (expected_kind is gzip.GzipFile) + expected
+
+
+def test_progress_reader_reads_a_gzip_pipe_by_lines(tmp_path, pipe_path):
+    from vak.common import progress
+
+    reader = progress.FileReader(pipe_path(PIPE_CONTENTS["gzip-large"]))
+    assert list(reader) == list(progress.FileReader(write_bytes(str(tmp_path / "f"), PIPE_CONTENTS["gzip-large"])))
+
+
 # ------------------------------------------------------------- module frame
 
 def test_module_names_and_constants():

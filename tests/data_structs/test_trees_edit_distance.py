@@ -90,10 +90,10 @@ def test_random_word_lists_match_the_reference():
 
 
 @pytest.fixture(scope="module")
-def verse_pairs(shared_data):
-    path = os.path.join(shared_data, "bible.kjv-rv1909")
+def verse_pairs(sample_data):
+    path = os.path.join(sample_data, "bible.kjv-rv1909")
     with open(path + ".en", encoding="utf-8") as en, open(path + ".es", encoding="utf-8") as es:
-        return [(e.rstrip("\n"), s.rstrip("\n")) for e, s in itertools.islice(zip(en, es), 0, 3000, 30)]
+        return [(e.rstrip("\n"), s.rstrip("\n")) for e, s in itertools.islice(zip(en, es), 0, 2000, 20)]
 
 
 def test_verse_pairs_match_the_reference(verse_pairs):
@@ -199,3 +199,110 @@ def test_distance_is_published_at_c_level():
     distance = ctypes.PYFUNCTYPE(ctypes.c_int64, ctypes.py_object, ctypes.py_object)(get_pointer(capsule, name))
     assert distance("sunday", "saturday") == 3
     assert distance(["the", "cat"], ("the", "dog", "sat")) == 2
+
+
+# ---- long sequences and many distinct symbols ----------------------------------------------
+
+
+def as_general(sequence):
+    """The same elements wrapped in tuples, which only the table of the definition takes."""
+    return [(element,) for element in sequence]
+
+
+def mutated(rng, sequence, alphabet, edits):
+    """`sequence` after random substitutions, insertions and deletions."""
+    items = list(sequence)
+    for _ in range(edits):
+        k = rng.randrange(len(items) + 1)
+        kind = rng.randrange(3)
+        if kind == 0 and k < len(items):
+            items[k] = rng.choice(alphabet)
+        elif kind == 1:
+            items.insert(k, rng.choice(alphabet))
+        elif k < len(items):
+            del items[k]
+    return "".join(items) if isinstance(sequence, str) else items
+
+
+def skewed(rng, frequent, rare, length, rare_share):
+    """Mostly frequent symbols, some rare ones: dense masks and listed positions both."""
+    return [rng.choice(rare) if rng.random() < rare_share else rng.choice(frequent) for _ in range(length)]
+
+
+CJK = [chr(0x4E00 + k) for k in range(3000)]
+ASTRAL = [chr(0x1F600 + k) for k in range(8)]
+LATIN1 = [chr(k) for k in range(32, 256)]
+VOCABULARY = ["w%d" % k for k in range(5000)]
+
+
+@pytest.mark.parametrize(
+    "kind, length",
+    [
+        ("latin-1 text, frequent and rare characters", 3000),
+        ("CJK text, mostly distinct characters", 1500),
+        ("astral text, few symbols", 1200),
+        ("word list, many distinct words", 1500),
+        ("word list with one-character words", 1200),
+        ("CJK text against a word list", 900),
+    ],
+)
+def test_long_sequences_match_the_definition_table(kind, length):
+    rng = random.Random(kind)
+    if kind.startswith("latin-1"):
+        alphabet = LATIN1
+        first = "".join(skewed(rng, "etaoin ", LATIN1, length, 0.05))
+    elif kind.startswith("CJK text, mostly"):
+        alphabet = CJK
+        first = "".join(skewed(rng, "αβγ", CJK, length, 0.7))
+    elif kind.startswith("astral"):
+        alphabet = ASTRAL
+        first = "".join(rng.choice(ASTRAL) for _ in range(length))
+    elif kind.startswith("word list, many"):
+        alphabet = VOCABULARY
+        first = skewed(rng, ["the", "of", "and"], VOCABULARY, length, 0.8)
+    elif kind.startswith("word list with"):
+        alphabet = VOCABULARY[:50] + ["a", "é", "α", "𝄞"]
+        first = [rng.choice(alphabet) for _ in range(length)]
+    else:
+        alphabet = CJK[:400]
+        first = "".join(skewed(rng, "αβ", alphabet, length, 0.5))
+    for edits in (1, length // 50, length // 3):
+        second = mutated(rng, first, alphabet, edits)
+        if kind.endswith("against a word list"):
+            second = list(second)
+        for a, b in ((first, second), (second, first), (first[: length // 2], second)):
+            assert trees.calcEditDistance(a, b) == trees.calcEditDistance(as_general(a), as_general(b)), (kind, edits)
+
+
+@pytest.mark.parametrize("alphabet", [CJK[:1000], ASTRAL + ["a", "é"], CJK[:40] + list("ab")])
+def test_random_short_texts_with_many_symbols_match_the_reference(alphabet):
+    rng = random.Random(len(alphabet))
+    for _ in range(80):
+        a = "".join(rng.choice(alphabet) for _ in range(rng.randrange(0, 200)))
+        b = mutated(rng, a, alphabet, rng.randrange(0, 40))
+        assert trees.calcEditDistance(a, b) == reference_distance(a, b)
+
+
+def test_random_word_lists_with_many_distinct_words_match_the_reference():
+    rng = random.Random(5)
+    for _ in range(80):
+        a = [rng.choice(VOCABULARY) for _ in range(rng.randrange(0, 200))]
+        b = mutated(rng, a, VOCABULARY + ["x", "y"], rng.randrange(0, 40))
+        assert trees.calcEditDistance(a, b) == reference_distance(a, b)
+
+
+@pytest.mark.parametrize(
+    "earlier, later, distance",
+    [
+        (("ab" + "é" * 100, "x"), ("xyz", "éyz"), 1),
+        (("αβ" * 50, "α"), ("abc", "αbc"), 1),
+        ((["the", "cat"] * 50, ["dog"]), (["a", "b"], ["the", "b"]), 1),
+        (("α" * 5000 + "".join(CJK), "β" * 5000), ("ab", "丁b"), 1),
+        ((VOCABULARY * 2, VOCABULARY[::-1]), (["w1", "x"], ["w2", "x"]), 1),
+        (("".join(CJK) * 3, "".join(CJK)), ("".join(CJK[:70]), "".join(CJK[1:71])), 2),
+    ],
+)
+def test_later_calls_see_nothing_of_earlier_ones(earlier, later, distance):
+    trees.calcEditDistance(*earlier)
+    assert trees.calcEditDistance(*later) == distance
+    assert trees.calcEditDistance(*later[::-1]) == distance

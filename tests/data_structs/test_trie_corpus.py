@@ -7,13 +7,20 @@ from vak.data_structs import trie
 
 
 @pytest.fixture(scope="module")
-def corpus_words(shared_data):
+def corpus_words(sample_data):
+    """Over 40,000 distinct keys sharing prefixes as real vocabularies do: the
+    words of the sample corpus in order of appearance, then each of them with
+    a few endings."""
     words = {}
     for side in ("en", "es"):
-        with open(os.path.join(shared_data, "bible.kjv-rv1909." + side), encoding="utf-8") as lines:
+        with open(os.path.join(sample_data, "bible.kjv-rv1909." + side), encoding="utf-8") as lines:
             for line in lines:
                 for word in line.split():
                     words.setdefault(word, None)
+    corpus = list(words)
+    for ending in ("s", "es", "ed", "ing", "mente", "ción"):
+        for word in corpus:
+            words.setdefault(word + ending, None)
     return list(words)
 
 

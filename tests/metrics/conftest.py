@@ -6,7 +6,7 @@ import metrics_reference
 
 
 @pytest.fixture(scope="session", params=["en", "es"])
-def verse_pairs(request, shared_data):
-    """Several hundred (reference, hypothesis) token lists from the shared Bible corpus."""
-    path = os.path.join(shared_data, "bible.kjv-rv1909." + request.param)
+def verse_pairs(request, sample_data):
+    """Several hundred (reference, hypothesis) token lists from the sample Bible corpus."""
+    path = os.path.join(sample_data, "bible.kjv-rv1909." + request.param)
     return metrics_reference.verse_pairs(path, 400)

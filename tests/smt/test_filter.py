@@ -11,7 +11,7 @@ import os
 
 import pytest
 
-from rule_tools_helpers import Sink, error_lines, run_vak, shared_lines
+from rule_tools_helpers import Sink, error_lines, run_vak, table_lines
 
 from vak.smt.trans_models import filter as rule_filter
 from vak.smt.trans_models import records
@@ -150,8 +150,8 @@ def test_phrase_table_flavour(tmp_path, how):
     ("phrase", "bible.phrase-table.gz", records.MosesRecord, ["c.c > 1", "c.s >= 2"]),
 ])
 @pytest.mark.parametrize("nbest", [0, 3])
-def test_shared_tables_same_through_both_loops(tmp_path, shared_data, flavour, name, cls, rules, nbest):
-    lines = shared_lines(shared_data, name, 4000)
+def test_real_tables_same_through_both_loops(tmp_path, rules_data, flavour, name, cls, rules, nbest):
+    lines = table_lines(rules_data, name, 4000)
     src = tmp_path / "slice.gz"
     with gzip.open(src, "wt", encoding="utf-8") as f:
         f.writelines(lines)
@@ -200,10 +200,50 @@ def test_caller_stream_left_open_on_error():
     assert sink.getvalue() == written(good)
 
 
+def record_error(cls, line):
+    """The error the record class itself raises for `line`."""
+    with pytest.raises(Exception) as caught:
+        cls(line)
+    return caught.value
+
+
+MOSES_GOOD = "a ||| x ||| 0.1 0.2 0.3 0.4 ||| 0-0 ||| 4 3 2\n"
+
+
 @pytest.mark.parametrize("how", LOOPS)
-def test_unreadable_line_raises_the_record_error(tmp_path, how):
-    with pytest.raises(ValueError):
-        run_filter(tmp_path, how, [tline("a", 0.5), "a ||| b ||| egfp ||| 1 1 1 ||| \n"], [], 0)
+@pytest.mark.parametrize("cls, bad", [
+    (records.TravatarRecord, "b ||| b ||| egfp ||| 1 1 1 ||| \n"),
+    # numbers outside ASCII are read by the interpreter's float()
+    (records.TravatarRecord, "b ||| b ||| egfp=\u00e9 ||| 1 1 1 ||| 0-0\n"),
+    (records.TravatarRecord, "b ||| b ||| egfp=0.5 ||| 1 \u00e9 1 ||| 0-0\n"),
+    (records.MosesRecord, "b ||| b ||| 1 1 \u00e9 1 ||| 0-0 ||| 1 1 1\n"),
+    (records.MosesRecord, "b ||| b ||| 1 1 1 1 ||| 0-0 ||| 1 1 \u0661\u00e9\n"),
+])
+def test_unreadable_line_raises_the_record_error(tmp_path, how, cls, bad):
+    good = tline("a", 0.5) if cls is records.TravatarRecord else MOSES_GOOD
+    pending = "c" + good[1:]  # a group still open at the error
+    expected = record_error(cls, bad)
+    with pytest.raises(Exception) as caught:
+        run_filter(tmp_path, how, [good, pending, bad], [], 0, cls)
+    assert type(caught.value) is type(expected) and str(caught.value) == str(expected)
+    if how == "paths":
+        # the group written before the error stays in the output
+        assert (tmp_path / "out.txt").read_text(encoding="utf-8") == written(good, cls)
+
+
+def test_record_error_of_a_non_ascii_number_reaches_every_caller(tmp_path):
+    message = "could not convert string to float: '\u00e9'"
+    src = tmp_path / "moses.txt"
+    src.write_text("a ||| b ||| 1 1 \u00e9 1 ||| 0-0 ||| 1 1 1\n", encoding="utf-8")
+    with pytest.raises(ValueError) as caught:
+        rule_filter.filterMosesTable(str(src), str(tmp_path / "out.txt"), [], 0)
+    assert str(caught.value) == message and caught.value.__cause__ is None
+    src = tmp_path / "rules.txt"
+    src.write_text(tline("a", 0.5) + "a ||| b ||| egfp=\u00e9 ||| 1 1 1 ||| 0-0\n", encoding="utf-8")
+    result = run_vak(["filter", src, tmp_path / "out.txt", "c.c > 0"], tmp_path)
+    assert result.returncode == 1
+    lines = error_lines(result.stderr)
+    assert len(lines) == 1 and lines[0].endswith("] ValueError: " + message)
 
 
 def test_own_record_class_is_used(tmp_path):

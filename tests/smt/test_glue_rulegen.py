@@ -136,6 +136,7 @@ def test_command(tmp_path):
     "egfp=699 ||| |||", "egfp=-800 ||| |||", "p=800 ||| |||", "p=nan ||| |||", "p=inf ||| |||", "egfp=1e999 ||| |||",
     "p=1_0 ||| |||", "p=\u0661 ||| |||", "p=1\u00a0q=2 ||| |||", "p=1 ||| 1 x 1 |||", "p=1 ||| 1e39 1 1 |||",
     "p=1 ||| 1 1 |||", "p=1 ||| 2 3 4", "p=.5 q=-0.25e-3 ||| 0005 1.0 +2 ||| 0-0", "p=1\x0bq=2 ||| 1 1 1 |||",
+    "egfp=\u00e9 ||| 1 1 1 ||| 0-0", "p=1 ||| 1 \u0661\u00e9 1 |||",
 ])
 def test_table_lines_read_as_the_record_class_reads_them(tmp_path, fields):
     line = "x0:A x1:B @ NP ||| t ||| %s\n" % fields
@@ -143,12 +144,22 @@ def test_table_lines_read_as_the_record_class_reads_them(tmp_path, fields):
         records.TravatarRecord(line)
         refused = None
     except Exception as error:  # noqa: BLE001 - the class's own verdict
-        refused = type(error)
+        refused = error
     src = tmp_path / "table.txt"
     src.write_text(line, encoding="utf-8")
     if refused is None:
         glue_rulegen.glueRulegen(str(src), str(tmp_path / "glue.txt"))
         assert (tmp_path / "glue.txt").read_text() == label("NP") + label("X") + JOIN
     else:
-        with pytest.raises(refused):
+        with pytest.raises(type(refused)) as caught:
             glue_rulegen.glueRulegen(str(src), str(tmp_path / "glue.txt"))
+        assert type(caught.value) is type(refused) and str(caught.value) == str(refused)
+
+
+def test_command_reports_the_record_error(tmp_path):
+    src = tmp_path / "table.txt"
+    src.write_text(rule("x0 x1 @ NP") + "a ||| b ||| egfp=\u00e9 ||| 1 1 1 ||| 0-0\n", encoding="utf-8")
+    result = run_vak(["glue-rulegen", src, tmp_path / "glue.txt"], tmp_path)
+    assert result.returncode == 1
+    lines = error_lines(result.stderr)
+    assert len(lines) == 1 and lines[0].endswith("] ValueError: could not convert string to float: '\u00e9'")

@@ -804,8 +804,8 @@ class TestMosesRecord:
 # ---- round trips over both flavours -----------------------------------------
 
 
-def shared_lines(shared_data, name, limit=3000):
-    with gzip.open(os.path.join(shared_data, "rules", name), "rt", encoding="utf-8") as stream:
+def table_lines(rules_data, name, limit=3000):
+    with gzip.open(os.path.join(rules_data, name), "rt", encoding="utf-8") as stream:
         return list(itertools.islice(stream, limit))
 
 
@@ -820,9 +820,9 @@ def features_close(a, b):
 
 @pytest.mark.parametrize("cls, name, fixture", [(TravatarRecord, "bible.rule-table.gz", TRAVATAR_LINES),
                                                (MosesRecord, "bible.phrase-table.gz", MOSES_LINES)])
-def test_round_trips(cls, name, fixture, shared_data, monkeypatch):
+def test_round_trips(cls, name, fixture, rules_data, monkeypatch):
     monkeypatch.setattr(records.logging, "warn", lambda message: None)
-    lines = fixture + shared_lines(shared_data, name)
+    lines = fixture + table_lines(rules_data, name)
     for line in lines:
         try:
             first = cls(line)

@@ -34,12 +34,12 @@ def expected_output(cls, line):
     [("travatar", records.TravatarRecord, "bible.rule-table.gz", TRAVATAR_LINES),
      ("moses", records.MosesRecord, "bible.phrase-table.gz", MOSES_LINES)],
 )
-def test_core_matches_record_classes(flavour, cls, name, fixture, shared_data, monkeypatch):
+def test_core_matches_record_classes(flavour, cls, name, fixture, rules_data, monkeypatch):
     monkeypatch.setattr(records.logging, "warn", lambda message: None)
-    with gzip.open(os.path.join(shared_data, "rules", name), "rt", encoding="utf-8") as stream:
-        shared = list(itertools.islice(stream, 5000))
+    with gzip.open(os.path.join(rules_data, name), "rt", encoding="utf-8") as stream:
+        table = list(itertools.islice(stream, 5000))
     extra = ["a ||| b ||| egfp=-800 ||| ||| ", "", "a ||| b", "a ||| b ||| p=x ||| ||| ", "S ( x0:NP x1:VP ) ||| x1 x0 ||| p=1 ||| 1 2 3 ||| 0-1 1-0"]
-    lines = [line.rstrip("\n") for line in fixture + extra + shared]
+    lines = [line.rstrip("\n") for line in fixture + extra + table]
     done = subprocess.run([CHECK, flavour], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True)
     got = done.stdout.split("\n")[:-1]
     assert len(got) == len(lines)

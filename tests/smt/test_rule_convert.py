@@ -6,7 +6,7 @@ import io
 
 import pytest
 
-from rule_tools_helpers import Sink, error_lines, run_vak, shared_lines
+from rule_tools_helpers import Sink, error_lines, run_vak, table_lines
 
 from vak.smt.trans_models import records
 from vak.smt.trans_models import rule_convert
@@ -87,11 +87,11 @@ def by_records(line, sync=None, flatten=None, reverse=False, no_unary=False):
     {}, {"reverse": True}, {"sync": "scfg", "flatten": "scfg"}, {"sync": "hiero", "flatten": "tag", "reverse": True},
     {"sync": "tag", "no_unary": True}, {"flatten": "hiero", "no_unary": True, "reverse": True},
 ])
-def test_shared_rules_match_the_records_functions(tmp_path, shared_data, options):
+def test_table_rules_match_the_records_functions(tmp_path, rules_data, options):
     # Extracted rules made from the tree-to-string table: source, target,
     # count, alignment.
     lines = []
-    for line in shared_lines(shared_data, "bible.rule-table.gz", 3000):
+    for line in table_lines(rules_data, "bible.rule-table.gz", 3000):
         f = line.rstrip("\n").split(" ||| ")
         lines.append(" ||| ".join([f[0], f[1], f[3].split()[0], f[4]]) + "\n")
     src = tmp_path / "extract.gz"

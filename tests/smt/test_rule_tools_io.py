@@ -8,8 +8,9 @@ import os
 
 import pytest
 
-from rule_tools_helpers import Sink
+from rule_tools_helpers import Sink, error_lines, run_vak
 
+from vak.common import progress
 from vak.smt.trans_models import filter as rule_filter
 from vak.smt.trans_models import glue_rulegen, records, rule_convert
 
@@ -79,6 +80,92 @@ def test_strict_gzip_text_refuses_undecodable_bytes(tmp_path):
         f.write(raw)
     with pytest.raises(UnicodeDecodeError):
         rule_convert.convertTravatarExtract(str(packed), str(tmp_path / "out.txt"))
+
+
+TRUNCATED = "Compressed file ended before the end-of-stream marker was reached"
+
+
+def cut_gzip(path, lines):
+    """`lines` gzip-compressed into `path`, cut off at a third of the stream."""
+    data = gzip.compress("".join(lines).encode("utf-8"))
+    path.write_bytes(data[: len(data) // 3])
+
+
+def caught_output(run):
+    """What `run` wrote before it failed, as it ends on a truncated gzip member."""
+    sink = Sink()
+    with pytest.raises(EOFError, match=TRUNCATED):
+        run(sink)
+    return sink.getvalue()
+
+
+def extract_of(table_lines):
+    """Extracted rules (source, target, count, alignment) of table lines."""
+    extract = []
+    for line in table_lines:
+        fields = line.rstrip("\n").split(" ||| ")
+        extract.append(" ||| ".join([fields[0], fields[1], "1", fields[4]]) + "\n")
+    return extract
+
+
+# Every line decoded before a gzip member breaks off is processed and written,
+# as the line-by-line loops do (a block read must not drop what it decoded).
+@pytest.mark.parametrize("tool", ["filter", "convert", "convert progress", "convert caller stream progress"])
+def test_lines_before_a_truncation_are_written(tmp_path, tool):
+    lines = big_lines(12000, lambda i: "\n")
+    src = tmp_path / "cut.gz"
+    out = tmp_path / "out.txt"
+    if tool == "filter":
+        cut_gzip(src, lines)
+        expected = caught_output(lambda sink: rule_filter.filterTable(
+            progress.view(str(src)), sink, ["c.c > 1"], 2, records.TravatarRecord))
+        with pytest.raises(EOFError, match=TRUNCATED):
+            rule_filter.filterTravatarTable(str(src), str(out), ["c.c > 1"], 2)
+        command = ["filter", src, out, "c.c > 1", "-n", "2"]
+    else:
+        cut_gzip(src, extract_of(lines))
+        expected = caught_output(lambda sink: rule_convert.convertTravatarExtract(
+            gzip.open(src, "rt", encoding="utf-8"), sink, reverse=True))
+        if tool == "convert caller stream progress":
+            got = caught_output(lambda sink: rule_convert.convertTravatarExtract(
+                gzip.open(src, "rb"), sink, reverse=True, progress=True))
+            assert got == expected
+        with pytest.raises(EOFError, match=TRUNCATED):
+            rule_convert.convertTravatarExtract(str(src), str(out), reverse=True, progress=tool != "convert")
+        command = ["rule-convert", src, out, "--reverse"] + (["-p"] if tool != "convert" else [])
+    assert expected.count("\n") > 1000
+    assert out.read_text() == expected
+    out.unlink()
+    result = run_vak(command, tmp_path)
+    assert result.returncode == 1
+    assert error_lines(result.stderr)[-1].endswith("] EOFError: " + TRUNCATED)
+    assert out.read_text() == expected
+
+
+# A table given as /dev/stdin through a pipe, plain or gzip, is read
+# completely: the same output as from the file itself.
+@pytest.mark.parametrize("compressed", [False, True])
+@pytest.mark.parametrize("tool, options", [
+    ("filter", ["c.c > 1", "-n", "2"]),
+    ("rule-convert", ["--reverse"]),
+    ("glue-rulegen", []),
+])
+def test_commands_read_a_pipe_completely(tmp_path, tool, options, compressed):
+    lines = big_lines(3000, lambda i: "\n")
+    if tool == "rule-convert":
+        lines = extract_of(lines)
+    data = "".join(lines).encode("utf-8")
+    if compressed:
+        data = gzip.compress(data)
+    regular = tmp_path / ("table.gz" if compressed else "table.txt")
+    regular.write_bytes(data)
+    result = run_vak([tool, regular, tmp_path / "expected.txt", *options], tmp_path)
+    assert result.returncode == 0, result.stderr
+    expected = (tmp_path / "expected.txt").read_text()
+    assert expected.count("\n") >= (7 if tool == "glue-rulegen" else 1000)
+    result = run_vak([tool, "/dev/stdin", tmp_path / "out.txt", *options], tmp_path, stdin_bytes=data)
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "out.txt").read_text() == expected
 
 
 @pytest.mark.parametrize("command, target", [

@@ -2,6 +2,9 @@ import gzip
 import itertools
 import logging as std_logging
 import os
+import subprocess
+import sys
+import threading
 
 import pytest
 
@@ -152,6 +155,83 @@ def test_missing_file_raises_without_warnings(tmp_path, warnings):
     with pytest.raises(FileNotFoundError):
         tables.MosesTable(str(tmp_path / "missing.txt"))
     assert warnings == []
+
+
+# A table read from a pipe or a FIFO: both passes see every line. Enough
+# lines to fill several reads of the source.
+PIPED_LINES = MOSES_LINES + ["w%d ||| x%d ||| 1 1 1 1 ||| 0-0 ||| 1 1 1" % (i, i % 7) for i in range(3000)]
+
+LOAD_PIPED = """
+from vak.smt.trans_models import tables
+t = tables.MosesTable(%r, trg_key=True)
+print(len(t))
+print(sorted(r.to_str() for r in t) == sorted(r.to_str() for r in tables.MosesTable(%r, trg_key=True)))
+print(len(list(t.find_trg("x3"))), len(list(t.find_src("a b"))))
+"""
+
+
+def write_fifo(path, data):
+    try:
+        with open(path, "wb") as fifo:
+            fifo.write(data)
+    except BrokenPipeError:
+        pass  # the reader failed; its status tells
+
+
+@pytest.mark.parametrize("compressed", [False, True])
+@pytest.mark.parametrize("source", ["/dev/stdin", "fifo"])
+def test_table_from_a_pipe(tmp_path, compressed, source):
+    data = "".join(line + "\n" for line in PIPED_LINES).encode("utf-8")
+    if compressed:
+        data = gzip.compress(data)
+    regular = tmp_path / ("table.gz" if compressed else "table.txt")
+    regular.write_bytes(data)
+    temp = tmp_path / "temp"
+    temp.mkdir()
+    writer = None
+    if source == "fifo":
+        path = str(tmp_path / ("fifo.gz" if compressed else "fifo"))
+        os.mkfifo(path)
+        writer = threading.Thread(target=write_fifo, args=(path, data))
+        writer.start()
+    else:
+        path = source
+    try:
+        result = subprocess.run([sys.executable, "-c", LOAD_PIPED % (path, str(regular))],
+                                input=data if writer is None else b"", capture_output=True,
+                                env=dict(os.environ, TMPDIR=str(temp), VAK_QUIET="1"), timeout=60)
+    finally:
+        if writer is not None:
+            if writer.is_alive():  # the reader never opened the FIFO: let the writer go
+                os.close(os.open(path, os.O_RDONLY | os.O_NONBLOCK))
+            writer.join()
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.decode().split("\n")[:3] == [str(len(distinct(PIPED_LINES))), "True",
+                                                      "%d 2" % (3000 // 7 + 1)]
+    assert os.listdir(temp) == []  # the copy of the pipe is gone
+
+
+FAIL_PIPED = """
+from vak.common import logging
+from vak.smt.trans_models import tables
+logging.warn = lambda message: print("warn:", message)
+try:
+    tables.MosesTable("/dev/stdin", trg_key=True)
+except IndexError as error:
+    print("raised:", error)
+"""
+
+
+def test_failing_load_from_a_pipe_names_the_pipe_and_leaves_no_copy(tmp_path):
+    temp = tmp_path / "temp"
+    temp.mkdir()
+    data = gzip.compress(b"a ||| x ||| 1\nno target field\n")
+    result = subprocess.run([sys.executable, "-c", FAIL_PIPED], input=data, capture_output=True,
+                            env=dict(os.environ, TMPDIR=str(temp), VAK_QUIET="1"), timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.decode().splitlines() == [
+        "warn: file: /dev/stdin, line: 2", "warn: list index out of range", "raised: list index out of range"]
+    assert os.listdir(temp) == []
 
 
 def test_empty_file(write_table):
@@ -440,6 +520,41 @@ def test_find_trg_errors_at_call(columns, moses):
     assert list(moses.find_trg("unknown")) == []
 
 
+class PassTracks(tables.Table):
+    """A redefined line2tracks that hands a key with a lone surrogate back as it is."""
+
+    def line2tracks(self, line):
+        return line if "\udc80" in line else super().line2tracks(line)
+
+
+# Every text the tries hold is well-formed UTF-8: a key or prefix with a lone
+# surrogate is one the table does not know, so it finds nothing.
+@pytest.mark.parametrize(
+    "table, lookup",
+    [
+        ("moses", lambda t: t.find("a\udc80")),
+        ("moses", lambda t: t.find("a b ||| \ud800")),
+        ("moses", lambda t: t.find_src("\udcff")),
+        ("moses", lambda t: t._Table__find_key(t.src_record_dict, "a b\udc80")),
+        ("columns", lambda t: t.find_trg("A\udc80")),
+        ("columns", lambda t: t.find_trg("\udc80", 0)),
+        ("upper", lambda t: t.find_src("a b\udc80")),  # a redefined format_src_key keeps the surrogate
+        ("hiero", lambda t: t.find_src('x0:NP ( "\udc80" )')),
+        ("pass", lambda t: t.find("a b\udc80")),  # the redefinition's track string holds it
+    ],
+)
+def test_lone_surrogate_finds_nothing(write_table, table, lookup):
+    t = {
+        "moses": lambda: tables.Table(write_table(MOSES_LINES), Rec),
+        "columns": lambda: tables.Table(write_table(COL_LINES), Rec, trg_key=True),
+        "upper": lambda: UpperSrc(write_table(MOSES_LINES), Rec),
+        "hiero": lambda: tables.TravatarTable(write_table(TRAVATAR_LINES), key_type="src_hiero"),
+        "pass": lambda: PassTracks(write_table(MOSES_LINES), Rec),
+    }[table]()
+    assert list(lookup(t)) == []
+    assert len(list(t)) == len(t)  # the table stays usable
+
+
 def test_without_target_key_col_is_one_field(write_table):
     t = tables.Table(write_table(COL_LINES[:1]), Rec)
     assert "A |COL| B" in t.field_dict and "A" not in t.field_dict
@@ -543,8 +658,8 @@ def slice_lines(path, count):
         ("bible.rule-table.gz", tables.TravatarTable, records.TravatarRecord),
     ],
 )
-def test_real_table_slice(shared_data, tmp_path, quiet, name, cls, record_class):
-    lines = slice_lines(os.path.join(shared_data, "rules", name), 3000)
+def test_real_table_slice(rules_data, tmp_path, quiet, name, cls, record_class):
+    lines = slice_lines(os.path.join(rules_data, name), 3000)
     path = str(tmp_path / name)
     with gzip.open(path, "wt", encoding="utf-8") as f:
         f.write("".join(line + "\n" for line in lines + lines[:50]))

@@ -36,12 +36,13 @@ def run_on(cpus, corpus, workdir, character):
 
 
 @pytest.fixture
-def bible_head(tmp_path, shared_data):
-    """The first 3,000 verse pairs of the shared corpus."""
+def bible_head(tmp_path, sample_data):
+    """3,000 verse pairs: the 2,000 of the sample corpus, then its first 1,000 again."""
     sides = []
     for ext in ("en", "es"):
-        with open(os.path.join(shared_data, "bible.kjv-rv1909." + ext), encoding="utf-8") as f:
-            sides.append([next(f).rstrip("\n") for _ in range(3000)])
+        with open(os.path.join(sample_data, "bible.kjv-rv1909." + ext), encoding="utf-8") as f:
+            verses = f.read().splitlines()
+        sides.append(verses + verses[:1000])
     return write_corpus(tmp_path, *sides, name="head")
 
 

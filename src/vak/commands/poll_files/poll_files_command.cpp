@@ -1,5 +1,6 @@
 #include "vak/commands/poll_files/poll_files_command.h"
 
+#include "shared/files_messages.h"
 #include "shared/module_globals.h"
 
 namespace vak::poll_files_command {
@@ -32,41 +33,6 @@ void with_block(py::object context, Body&& body) {
         throw;
     }
     context.attr("__exit__")(py::none(), py::none(), py::none());
-}
-
-// The waiting messages come from the logger of vak.common.files, which has no
-// handler or level of its own and passes its records up to the package
-// logger, which has none either: left alone, its info lines would be dropped
-// and its errors printed bare. For the wait, when no handler would take its
-// records, that logger gets a standard-error handler with the package's
-// formats and colours, and the level policy of the moment (the block's
-// switches included); both are taken back when the wait ends. A program that
-// set up handlers of its own keeps its arrangement untouched.
-template <class Body>
-void with_files_messages_shown(Body&& body) {
-    py::object files_logger = py::module_::import("vak.common.files").attr("logger");
-    if (truthy(files_logger.attr("hasHandlers")())) {
-        body();
-        return;
-    }
-    py::object package_logging = global("logging");
-    py::object handler = py::module_::import("logging").attr("StreamHandler")();
-    package_logging.attr("colorizeHandler")(handler);
-    py::object saved_level = files_logger.attr("level");
-    files_logger.attr("addHandler")(handler);
-    auto restore = [&] {
-        files_logger.attr("removeHandler")(handler);
-        files_logger.attr("setLevel")(saved_level);
-        handler.attr("close")();
-    };
-    try {
-        package_logging.attr("configureLogger")(files_logger);
-        body();
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
 }
 
 }  // namespace
@@ -107,7 +73,7 @@ void cmd_poll_files(py::object args) {
             config.attr("set_debug")(false);
         }
         logger.attr("debug")(options);
-        with_files_messages_shown([&] {
+        vak::files_messages::shown_while(global("logging"), [&] {
             // Path by path, as vak.common.files.poll_files does, but keeping
             // each outcome: the exit status tells a script about time-outs.
             py::object wait_file = py::module_::import("vak.common.files").attr("wait_file");

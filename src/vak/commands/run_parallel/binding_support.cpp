@@ -1,5 +1,6 @@
 #include "vak/commands/run_parallel/binding_support.h"
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -12,6 +13,24 @@ namespace vak::run_parallel::binding {
 namespace {
 PyObject* g_globals = nullptr;       // borrowed: the module lives as long as the process
 PyObject* g_logged_error = nullptr;  // owned; deliberately never released at exit
+bool g_logged_about_another_job = false;
+
+// What a failure message says of an error: its text, or its kind when it has
+// no text (KeyboardInterrupt).
+py::str failure_text(py::handle error) {
+    py::str text = py::str(error);
+    if (py::len(text) > 0) return text;
+    return py::str(py::type::handle_of(error).attr("__name__"));
+}
+
+// Creates a marker without the logger or any other Python code, so that no
+// interrupt can stop it half way; a marker that exists stays as it is.
+void write_marker_quietly(const std::string& path, const std::string& id) noexcept {
+    try {
+        create_exclusive(path, id);
+    } catch (...) {
+    }
+}
 }  // namespace
 
 void attach_module(py::module_& m) { g_globals = PyModule_GetDict(m.ptr()); }
@@ -91,9 +110,16 @@ std::string fs_path(py::handle path) {
     return std::string(PyBytes_AS_STRING(encoded), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded)));
 }
 
+std::string message_text(py::handle value) {
+    py::object encoded = py::str(value).attr("encode")("utf-8", "backslashreplace");
+    return std::string(PyBytes_AS_STRING(encoded.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded.ptr())));
+}
+
 void raise_translated(const char* text_path) {
     try {
         throw;
+    } catch (const py::builtin_exception& error) {
+        error.set_error();
     } catch (const OsError& error) {
         errno = error.error_number;
         if (error.path.empty()) {
@@ -120,15 +146,31 @@ void raise_translated(const char* text_path) {
         PyErr_NoMemory();
     } catch (const std::exception& error) {
         PyErr_SetString(PyExc_RuntimeError, error.what());
+    } catch (...) {
+        PyErr_SetString(PyExc_RuntimeError, "Caught an unknown exception!");
     }
 }
 
-void remember_logged(py::handle error) {
+py::error_already_set current_python_error() {
+    try {
+        throw;
+    } catch (py::error_already_set& error) {
+        return error;
+    } catch (...) {
+        raise_translated(nullptr);
+        return py::error_already_set();
+    }
+}
+
+void remember_logged(py::handle error, bool about_another_job) {
     Py_XINCREF(error.ptr());
     Py_XSETREF(g_logged_error, error.ptr());
+    g_logged_about_another_job = about_another_job;
 }
 
 bool was_logged(py::handle error) { return g_logged_error != nullptr && error.ptr() == g_logged_error; }
+
+bool was_about_another_job(py::handle error) { return was_logged(error) && g_logged_about_another_job; }
 
 py::str marker_path(py::handle conf, py::handle phase, const char* kind) {
     return percent_of("%s/report.%s.%s", data_of(conf).attr("tmpdir"), phase, kind);
@@ -137,14 +179,35 @@ py::str marker_path(py::handle conf, py::handle phase, const char* kind) {
 py::object worker_id() { return call("getCurrentWorkerID"); }
 
 void record_failure(py::handle conf, py::handle phase, py::handle message) {
-    log("error", message);
+    py::str failed_path = marker_path(conf, phase, "failed");
+    py::str done_path = marker_path(conf, phase, "done");
+    py::object id = worker_id();
     try {
-        call("report", marker_path(conf, phase, "failed"), worker_id());
-        call("reportDone", conf, phase);
+        log("error", message);
+        try {
+            call("report", failed_path, id);
+            call("reportDone", conf, phase);
+        } catch (py::error_already_set& error) {
+            if (!is_ordinary(error)) throw;
+            log("error", percent_of("Cannot record the failure of phase \"%s\": %s", phase, error.value()));
+        }
     } catch (py::error_already_set& error) {
-        if (!is_ordinary(error)) throw;
-        log("error", percent_of("Cannot record the failure of phase \"%s\": %s", phase, error.value()));
+        if (is_ordinary(error)) throw;
+        // Interrupted: the workers waiting for the phase still need its end.
+        std::string id_text;
+        if (PyUnicode_Check(id.ptr())) id_text = message_text(id);
+        write_marker_quietly(fs_path(failed_path), id_text);
+        write_marker_quietly(fs_path(done_path), id_text);
+        throw;
     }
+}
+
+void record_phase_failure(py::handle conf, py::handle phase, const py::error_already_set& error) {
+    // Looked at without Python code, which a second interrupt could stop.
+    struct stat info {};
+    if (::stat(fs_path(marker_path(conf, phase, "done")).c_str(), &info) == 0) return;
+    record_failure(conf, phase, percent_of("Phase \"%s\" failed: %s", phase, failure_text(error.value())));
+    remember_logged(error.value());
 }
 
 CounterLine::~CounterLine() {

@@ -52,8 +52,18 @@ bool ends_with(py::handle text, const char* suffix);
 py::object slice_of(py::handle sequence, Py_ssize_t start, Py_ssize_t stop = PY_SSIZE_T_MAX);
 bool is_ordinary(const py::error_already_set& error);  // of the Exception family
 
-// A path (text, bytes or path-like) as the bytes the operating system takes.
+// A path (text, bytes or path-like) as the bytes the operating system takes:
+// text is encoded as the os functions do (file system encoding, undecodable
+// bytes of a name carried as surrogate escapes).
 std::string fs_path(py::handle path);
+// The text form of a value for a message in UTF-8, with any character that
+// cannot be encoded (a surrogate escape of a path) as a backslash escape.
+std::string message_text(py::handle value);
+
+// Inside a catch block: the exception being handled as a Python error. The
+// core's exceptions become what `core` makes of them; other C++ exceptions
+// what the module boundary would make of them.
+py::error_already_set current_python_error();
 
 // Runs `body` and turns the core's exceptions (OsError, TextDecodeError)
 // into OSError and UnicodeDecodeError; `text_path` names the file whose text
@@ -72,9 +82,11 @@ decltype(auto) core(Body&& body, const char* text_path = nullptr) {
 }
 
 // The errors the run has logged already, so that the command does not log
-// them a second time.
-void remember_logged(py::handle error);
+// them a second time. `about_another_job` marks the refusal of a working
+// directory that belongs to another job: nothing of that job is reported.
+void remember_logged(py::handle error, bool about_another_job = false);
 bool was_logged(py::handle error);
+bool was_about_another_job(py::handle error);
 
 // Phase marker paths: "<tmpdir>/report.<phase>.<kind>".
 py::str marker_path(py::handle conf, py::handle phase, const char* kind);
@@ -84,8 +96,30 @@ py::object worker_id();
 
 // Writes the failure record and the done marker of `phase` after logging
 // `message` at error level. Problems while writing them are logged and do not
-// hide the failure being reported.
+// hide the failure being reported. An interrupt (Ctrl-C) that arrives while
+// they are written still leaves both markers, written without the logger,
+// and then goes on.
 void record_failure(py::handle conf, py::handle phase, py::handle message);
+
+// The failure of a phase this worker holds, ended early by `error`: its
+// record and done marker, unless the done marker exists (the phase's work was
+// complete when the error came).
+void record_phase_failure(py::handle conf, py::handle phase, const py::error_already_set& error);
+
+// Runs the work of a phase this worker holds. Whatever ends it early (a
+// Python error, a C++ exception, KeyboardInterrupt), the phase's failure is
+// recorded before the error goes on, as a Python error: no other worker is
+// left waiting for the phase.
+template <class Body>
+decltype(auto) holding_phase(py::handle conf, py::handle phase, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        py::error_already_set error = current_python_error();
+        record_phase_failure(conf, phase, error);
+        throw error;
+    }
+}
 
 // A `with` block for a progress counter: reset() (which ends its status line)
 // when the block ends, also on an error.

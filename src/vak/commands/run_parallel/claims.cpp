@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "shared/files_messages.h"
 #include "vak/commands/run_parallel/binding_support.h"
 #include "vak/commands/run_parallel/functions.h"
 #include "vak/commands/run_parallel/posix_files.h"
@@ -82,22 +83,52 @@ bool checkPhaseCharge(py::object conf, py::object phase) {
     return false;
 }
 
+namespace {
+
+// Whether the begin marker at `path` holds `id`: read without Python code,
+// since it is asked while an interrupt may be on its way.
+bool marker_holds(const std::string& path, const std::string& id) {
+    try {
+        return read_whole(path) == id;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
 // A claim keeps its pause and its re-read, so that workers which still write
-// markers by truncating them interoperate with this one.
+// markers by truncating them interoperate with this one. Once the begin
+// marker names this worker, no other worker takes the phase: an error or an
+// interrupt before the claim is settled records the phase's failure, so that
+// nobody waits for it.
 bool reportInit(py::object conf, py::object phase) {
-    if (!truth(call("report", marker_path(conf, phase, "begin"), worker_id()))) return false;
-    log("info", percent_of("Waiting %s second to confirm the responsible process of the phase",
-                           data_of(conf).attr("interval")));
-    global("time").attr("sleep")(data_of(conf).attr("interval"));
-    return truth(call("checkPhaseCharge", conf, phase));
+    py::str begin = marker_path(conf, phase, "begin");
+    py::object id = worker_id();
+    const std::string begin_name = fs_path(begin);
+    const std::string id_text = PyUnicode_Check(id.ptr()) ? message_text(id) : std::string();
+    try {
+        if (!truth(call("report", begin, id))) return false;
+        log("info", percent_of("Waiting %s second to confirm the responsible process of the phase",
+                               data_of(conf).attr("interval")));
+        global("time").attr("sleep")(data_of(conf).attr("interval"));
+        return truth(call("checkPhaseCharge", conf, phase));
+    } catch (...) {
+        py::error_already_set error = current_python_error();
+        if (marker_holds(begin_name, id_text)) record_phase_failure(conf, phase, error);
+        throw error;
+    }
 }
 
 bool reportDone(py::object conf, py::object phase) {
     return truth(call("report", marker_path(conf, phase, "done"), worker_id()));
 }
 
+// The wait's own messages ("waiting for file: ...", "file exists: ...") say
+// what a worker that seems stuck is waiting for.
 bool waitPhaseDone(py::object conf, py::object phase) {
-    global("files").attr("wait_file")(marker_path(conf, phase, "done"));
+    py::str done = marker_path(conf, phase, "done");
+    vak::files_messages::shown_while(global("logging"), [&] { global("files").attr("wait_file")(done); });
     return true;
 }
 

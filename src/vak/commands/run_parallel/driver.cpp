@@ -31,9 +31,12 @@ std::vector<py::str> config_problems(py::handle conf) {
         problems.push_back(
             percent_of("--splitsize (number of lines of each splitted file) should not be negative: %s", split_size));
     }
-    if (compare(data.attr("interval"), zero, Py_LT)) {
-        problems.push_back(
-            percent_of("--interval (sleep time duration) should not be negative: %s", data.attr("interval")));
+    py::object interval = data.attr("interval");
+    if (compare(interval, zero, Py_LT)) {
+        problems.push_back(percent_of("--interval (sleep time duration) should not be negative: %s", interval));
+    } else if (!truth(global("math").attr("isfinite")(interval))) {
+        // A pause of nan or inf seconds cannot be slept.
+        problems.push_back(percent_of("--interval (sleep time duration) should be a finite number: %s", interval));
     }
     return problems;
 }
@@ -117,7 +120,7 @@ void runParallel(py::object conf_arg, py::kwargs others) {
             call("concatFiles", conf);
         }
     } catch (py::error_already_set& error) {
-        if (!is_ordinary(error)) throw;
+        if (!is_ordinary(error) || was_about_another_job(error.value())) throw;
         py::list failed = failedPhases(conf);
         if (py::len(failed) > 0) report_failed_phases(conf, failed);
         throw;

@@ -61,6 +61,19 @@ Fd open_for_writing(const std::string& path) {
     return Fd(fd);
 }
 
+bool names_open_file(const std::string& path, int fd) {
+    struct stat named {};
+    struct stat open {};
+    if (::stat(path.c_str(), &named) != 0 || ::fstat(fd, &open) != 0) return false;
+    return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+Fd duplicate(int fd, const std::string& path_for_errors) {
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) throw OsError(errno, path_for_errors);
+    return Fd(copy);
+}
+
 bool create_exclusive(const std::string& path, const std::string& text) {
     int fd = retry_open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (fd < 0) {

@@ -44,6 +44,15 @@ Fd open_for_reading(const std::string& path);
 // Created, or emptied when it exists (a text opener's "w"); links are followed.
 Fd open_for_writing(const std::string& path);
 
+// Whether `path` names the file open as `fd` (same device and inode, links
+// followed); false when either cannot be examined.
+bool names_open_file(const std::string& path, int fd);
+
+// A second descriptor of the open file of `fd`. It shares that file's offset
+// and flags (O_APPEND included), so what is written through it lands exactly
+// where a write through `fd` would, and closing it leaves `fd` open.
+Fd duplicate(int fd, const std::string& path_for_errors);
+
 // Creates `path` only when nothing at all is there (a file, a directory or a
 // symbolic link, dangling or not) and writes `text` in one write. Returns
 // false, writing nothing, when something exists at `path`.

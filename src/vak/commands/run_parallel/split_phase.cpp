@@ -6,6 +6,7 @@
 // pieces are byte ranges of it, copied inside the kernel; where those ranges
 // start was noted while the buffer was written.
 #include <optional>
+#include <utility>
 
 #include "vak/commands/run_parallel/binding_support.h"
 #include "vak/commands/run_parallel/functions.h"
@@ -65,7 +66,10 @@ void save_config(py::handle conf, py::handle config_path) {
 void cut_pieces(py::handle conf, py::handle inbuf, py::handle prefix) {
     py::object data = data_of(conf);
     const uint64_t lines = count_of(data.attr("lineCount"));
-    const uint64_t split_size = count_of(data.attr("splitSize"));
+    // No piece holds more than all the lines: a larger split size is that.
+    py::object configured_size = data.attr("splitSize");
+    const uint64_t split_size =
+        compare(configured_size, py::int_(lines), Py_GE) ? lines : count_of(configured_size);
     const uint64_t pieces = count_of(data.attr("numChunks"));
     py::object digits = data.attr("digits");
 
@@ -127,11 +131,15 @@ py::object hold_split(py::object conf, py::handle config_path) {
 
     py::object prefix = call("getSplitPrefix", conf);
     if (!truth(split_size)) {
-        split_size = ceil_quotient(line_count, chunks);
+        // At least as many chunks as lines: one line each, also for a count
+        // too large for the floating-point quotient to tell from zero.
+        split_size = compare(chunks, line_count, Py_GE) ? py::int_(1) : ceil_quotient(line_count, chunks);
         data.attr("splitSize") = split_size;
         log("info", percent_of("Split size: %s", split_size));
     }
-    py::object pieces = ceil_quotient(line_count, split_size);
+    // A split size of at least the line count is one piece, whatever its
+    // magnitude (the quotient of a huge one rounds to zero).
+    py::object pieces = compare(split_size, line_count, Py_GE) ? py::int_(1) : ceil_quotient(line_count, split_size);
     data.attr("numChunks") = pieces;
     data.attr("digits") = py::len(py::str(pieces));
     log("info", percent_of("Splitting into: \"%s.*\"", prefix));
@@ -143,25 +151,48 @@ py::object hold_split(py::object conf, py::handle config_path) {
     return py::bool_(true);
 }
 
+// Whether other workers could read the same input by its path: a regular
+// file, not a name of this process's own descriptors ("/dev/stdin" redirected
+// from a file is still this process's standard input).
+bool shareable_input(py::handle path) {
+    py::str text = py::str(path);
+    if (text.equal(py::str("/dev/stdin")) || starts_with(text, "/dev/fd/") || starts_with(text, "/proc/")) return false;
+    return truth(global("os").attr("path").attr("isfile")(path));
+}
+
+// Leaves a working directory that another job holds, touching nothing in it.
+[[noreturn]] void refuse_other_job(py::handle conf, py::handle reason) {
+    py::str message = percent_of("working directory '%s' holds another job (%s): remove it or choose another with --tmpdir",
+                                 data_of(conf).attr("tmpdir"), reason);
+    log("error", message);
+    PyErr_SetObject(PyExc_ValueError, message.ptr());
+    py::error_already_set error;
+    remember_logged(error.value(), true);
+    throw error;
+}
+
+// The settings that make a job: a worker that differs in one of them would
+// take another job's pieces for its own.
+constexpr std::pair<const char*, const char*> kJobKeys[] = {
+    {"command", "command"}, {"inPath", "input"}, {"outPath", "output"}};
+
 py::object follow_split(py::object conf, py::handle config_path) {
+    py::object data = data_of(conf);
+    // This worker's input would be lost: the job's pieces come from another.
+    if (!shareable_input(data.attr("inPath"))) {
+        refuse_other_job(conf, percent_of("this worker has an input of its own to give: %s", data.attr("inPath")));
+    }
     call("waitPhaseDone", conf, "split");
     // The holder failed: there are no pieces and no configuration to take.
     if (exists(marker_path(conf, py::str("split"), "failed"))) return py::bool_(false);
+    py::object saved = py::module_::import("json").attr("loads")(read_text(config_path));
+    for (const auto& [key, name] : kJobKeys) {
+        py::object own = conf.attr("get")(key);
+        py::object theirs = saved.attr("get")(key);
+        if (!own.equal(theirs)) refuse_other_job(conf, percent_of("its %s %r, not %r", name, theirs, own));
+    }
     log("debug", conf);
     log("info", percent_of("Updating the configuration with: %s", config_path));
-    py::object saved = py::module_::import("json").attr("loads")(read_text(config_path));
-    py::object own_command = conf.attr("get")("command");
-    py::object saved_command = saved.attr("get")("command");
-    if (!own_command.equal(saved_command)) {
-        py::str message = percent_of("Leaving the job: its command %r (saved in %s) differs from this worker's command %r",
-                                     saved_command, config_path, own_command);
-        log("error", message);
-        PyErr_SetObject(PyExc_ValueError, message.ptr());
-        py::error_already_set error;
-        remember_logged(error.value());
-        throw error;
-    }
-    py::object data = data_of(conf);
     for (const char* key : kComputedKeys) data.attr(key) = saved[py::str(key)];
     log("debug", conf);
     return py::bool_(true);
@@ -173,7 +204,7 @@ py::object getInBuffer(py::object conf) {
     py::str buffer_path = percent("%(tmpdir)s/tmp.buffer", conf);
     py::object in_path = data_of(conf).attr("inPath");
     const std::string in_name = fs_path(in_path);
-    const std::string in_text = py::str(in_path).cast<std::string>();
+    const std::string in_text = message_text(in_path);
     Fd input = core([&] { return open_for_reading(in_name); });
 
     py::object buffer = py::module_::import("builtins").attr("open")(buffer_path, "w+", py::arg("encoding") = "utf-8");
@@ -216,14 +247,7 @@ py::object getInBuffer(py::object conf) {
 py::object splitFile(py::object conf) {
     py::str config_path = percent_of("%s/config.json", data_of(conf).attr("tmpdir"));
     if (!truth(call("reportInit", conf, "split"))) return follow_split(conf, config_path);
-    try {
-        return hold_split(conf, config_path);
-    } catch (py::error_already_set& error) {
-        if (!is_ordinary(error)) throw;
-        record_failure(conf, py::str("split"), percent_of("Phase \"%s\" failed: %s", "split", error.value()));
-        remember_logged(error.value());
-        throw;
-    }
+    return holding_phase(conf, py::str("split"), [&] { return hold_split(conf, config_path); });
 }
 
 }  // namespace vak::run_parallel::binding

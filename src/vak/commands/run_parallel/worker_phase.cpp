@@ -91,37 +91,54 @@ void runWorkers(py::object conf) {
     py::object last = py::reinterpret_steal<py::object>(PyNumber_Index(chunks.ptr()));
     if (!last) throw py::error_already_set();
     const long long pieces = last.cast<long long>();
-    for (long long n = 1; n <= pieces; ++n) {
-        py::object number = call("int2str", n, digits, "0");
-        py::str phase = percent_of("cmd.%s", number);
-        py::str input = percent_of("%s.%s.in", prefix, number);
-        py::str output = percent_of("%s.%s.out", prefix, number);
-        py::str command_line = percent_of("cat %s | %s > %s", shell_quoted(input), data.attr("command"), shell_quoted(output));
-        call("waitAvailableWorker", conf, workers);
-        if (!truth(call("reportInit", conf, phase))) {
-            log("info", percent_of("Skipping processing: %s", input));
-            if (py::str(call("checkPhase", conf, phase)).equal(py::str("finished"))) add_processed(data);
-            continue;
+    // The piece claimed last, until its child is in the worker list.
+    py::object claimed = py::none();
+    try {
+        for (long long n = 1; n <= pieces; ++n) {
+            py::object number = call("int2str", n, digits, "0");
+            py::str phase = percent_of("cmd.%s", number);
+            py::str input = percent_of("%s.%s.in", prefix, number);
+            py::str output = percent_of("%s.%s.out", prefix, number);
+            py::str command_line =
+                percent_of("cat %s | %s > %s", shell_quoted(input), data.attr("command"), shell_quoted(output));
+            call("waitAvailableWorker", conf, workers);
+            if (!truth(call("reportInit", conf, phase))) {
+                log("info", percent_of("Skipping processing: %s", input));
+                if (py::str(call("checkPhase", conf, phase)).equal(py::str("finished"))) add_processed(data);
+                continue;
+            }
+            claimed = phase;
+            py::object child;
+            try {
+                child = popen(command_line, py::arg("shell") = true);
+            } catch (py::error_already_set& error) {
+                if (!is_ordinary(error)) throw;
+                // The piece is claimed: leave its failure on record so that
+                // nobody waits for it, and let the children already running
+                // finish theirs.
+                record_failure(conf, phase, percent_of("Cannot start processing: %s: %s", input, error.value()));
+                remember_logged(error.value());
+                claimed = py::none();
+                call("waitAvailableWorker", conf, workers, true);
+                throw;
+            }
+            py::list entry;
+            entry.append(child);
+            entry.append(phase);
+            workers.append(entry);
+            claimed = py::none();
+            log("info", percent_of("Executing: %s", command_line));
         }
-        py::object child;
-        try {
-            child = popen(command_line, py::arg("shell") = true);
-        } catch (py::error_already_set& error) {
-            if (!is_ordinary(error)) throw;
-            // The piece is claimed: leave its failure on record so that nobody
-            // waits for it, and let the children already running finish theirs.
-            record_failure(conf, phase, percent_of("Cannot start processing: %s: %s", input, error.value()));
-            remember_logged(error.value());
-            call("waitAvailableWorker", conf, workers, true);
-            throw;
-        }
-        py::list entry;
-        entry.append(child);
-        entry.append(phase);
-        workers.append(entry);
-        log("info", percent_of("Executing: %s", command_line));
+        call("waitAvailableWorker", conf, workers, true);
+    } catch (...) {
+        // Stopped early (an error, Ctrl-C): the pieces this worker holds and
+        // has not finished are failed, so that the worker that joins stops
+        // waiting for them. Their children are left to end on their own.
+        py::error_already_set error = current_python_error();
+        if (!claimed.is_none()) record_phase_failure(conf, claimed, error);
+        for (py::handle entry : workers) record_phase_failure(conf, entry[py::int_(1)], error);
+        throw error;
     }
-    call("waitAvailableWorker", conf, workers, true);
 }
 
 }  // namespace vak::run_parallel::binding

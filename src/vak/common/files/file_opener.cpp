@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "vak/common/files/file_names.h"
 #include "vak/common/files/files_binding.h"
+#include "vak/common/files/pipe_peek.h"
 #include "vak/common/files/stream_guard.h"
 
 namespace vak::files::binding {
@@ -16,6 +19,10 @@ namespace {
 // the content decompresses, without expanding a whole file that has no line
 // end (a compressed archive stored under another name) into memory.
 constexpr Py_ssize_t kProbeLineLimit = 1 << 20;
+
+// The most of a pipe's front the probe copies to decompress its first line:
+// what one pipe holds (the scratch pipe caps it at the pipe's own size).
+constexpr std::size_t kPipeProbeWindow = 1 << 20;
 
 bool contains_letter(py::handle mode, const char* letter) {
     int found = PySequence_Contains(mode.ptr(), py::str(letter).ptr());
@@ -42,19 +49,100 @@ bool mode_text(py::handle mode, std::string_view& text) {
 bool plain_update_of_empty_file(py::handle filename, py::handle mode) {
     std::string_view text;
     if (!mode_text(mode, text) || !mode_needs_update(text)) return false;
-    PyObject* encoded = nullptr;
-    if (!PyUnicode_FSConverter(filename.ptr(), &encoded)) {
-        PyErr_Clear();
-        return false;
+    std::string path;
+    return file_system_path(filename, path) && path_is_empty_file(path);
+}
+
+// Peeks at the pipe `fd` with the GIL released while it waits, so that the
+// pipe's writer may be a thread of this process. A signal that arrives
+// meanwhile runs its Python handler, whose exception ends the probe.
+bool peek(int fd, std::size_t least, std::size_t most, PipeFront& front) {
+    for (;;) {
+        PeekStatus status;
+        {
+            py::gil_scoped_release release;
+            status = peek_pipe(fd, least, most, front);
+        }
+        if (status == PeekStatus::done) return true;
+        if (status == PeekStatus::failed) return false;
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     }
-    py::object path = py::reinterpret_steal<py::object>(encoded);
-    return path_is_empty_file(std::string(PyBytes_AS_STRING(encoded), PyBytes_GET_SIZE(encoded)));
+}
+
+// The content probe for a pipe, which cannot be read twice: the same answer
+// as for a file of the pipe's content, decided on a copy of the pipe's front.
+// Only when the front ends before the first line does, with the writer still
+// there, is the answer taken from what could be seen (gzip, since
+// everything so far decompressed cleanly).
+bool pipe_holds_gzip(int fd) {
+    PipeFront front;
+    if (!peek(fd, 2, 2, front)) return false;
+    if (front.bytes.empty()) return true;  // empty content reads as an empty gzip stream
+    if (!has_gzip_signature(front.bytes)) return false;
+    if (!peek(fd, 2, kPipeProbeWindow, front)) return false;
+    StreamGuard member;
+    try {
+        py::object copy = py::module_::import("io").attr("BytesIO")(
+            py::bytes(front.bytes.data(), front.bytes.size()));
+        member.stream = global("gzip").attr("GzipFile")(py::arg("fileobj") = copy, py::arg("mode") = "rb");
+        member.stream.attr("readline")(kProbeLineLimit);
+        return true;
+    } catch (py::error_already_set& error) {
+        if (error.matches(PyExc_EOFError)) return !front.complete;
+        if (is_ordinary(error)) return false;
+        throw;
+    }
+}
+
+// A descriptor we own, closed on every way out.
+struct DescriptorGuard {
+    int fd;
+    ~DescriptorGuard() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opening a pipe for reading: the one opening the caller gets, probed
+// without reading. Plain content keeps the stream the built-in made; gzip
+// content gets a gzip stream over the same, still unread byte stream, which
+// closes that stream when it is closed and is its raw file (as the file a
+// gzip stream opened itself is).
+py::object open_pipe(py::object filename, py::object mode) {
+    StreamGuard opened;
+    if (contains_letter(mode, "t")) {
+        opened.stream = global("_open")(filename, mode, py::arg("encoding") = "utf-8",
+                                        py::arg("errors") = "backslashreplace");
+    } else {
+        opened.stream = global("_open")(filename, mode);
+    }
+    py::object fileno;
+    if (!lookup_attr(opened.stream, "fileno", fileno)) return std::move(opened.stream);
+    const int fd = fileno().cast<int>();
+    if (!descriptor_is_pipe(fd) || !pipe_holds_gzip(fd)) return std::move(opened.stream);
+    py::object text_layer_buffer;
+    if (lookup_attr(opened.stream, "buffer", text_layer_buffer)) {
+        // Nothing has been read through the text layer: detaching it hands
+        // over the byte stream with the pipe's content untouched.
+        opened.stream = opened.stream.attr("detach")();
+    }
+    py::object gzip_stream = global("gzip").attr("open")(opened.stream, mode);
+    py::object member = gzip_stream;
+    py::object inner;
+    if (lookup_attr(gzip_stream, "buffer", inner)) member = inner;
+    member.attr("myfileobj") = opened.stream;
+    opened.stream = py::object();  // the gzip stream holds and closes it from now on
+    return gzip_stream;
 }
 
 template <class CodeUnit>
 std::size_t text_extension_start(PyObject* text, Py_ssize_t length) {
     return extension_start(static_cast<const CodeUnit*>(PyUnicode_DATA(text)),
                            static_cast<std::size_t>(length));
+}
+
+bool names_a_pipe(py::handle filename) {
+    std::string path;
+    return file_system_path(filename, path) && identify_path(path).kind == PathKind::pipe;
 }
 
 }  // namespace
@@ -102,10 +190,29 @@ bool is_gzipped(py::object filename) {
         return false;
     }
     py::object path = py::reinterpret_steal<py::object>(fs_path);
+    std::string path_bytes;
+    if (!file_system_path(path, path_bytes)) return false;
+    const PathIdentity identity = identify_path(path_bytes);
+    if (identity.kind == PathKind::pipe) {
+        // Opening a pipe that no one here reads would connect its writer
+        // and then leave it without a reader: only a pipe this process reads
+        // already is looked at, through a copy of its own descriptor.
+        DescriptorGuard own{own_reading_descriptor(identity)};
+        if (own.fd < 0) return false;
+        try {
+            return pipe_holds_gzip(own.fd);
+        } catch (py::error_already_set& error) {
+            if (is_ordinary(error)) return false;
+            throw;
+        }
+    }
     StreamGuard raw;
     StreamGuard member;
     try {
         raw.stream = py::module_::import("builtins").attr("open")(path, "rb");
+        // A file that cannot seek (a terminal) would lose what the probe
+        // reads: it is not probed, and counts as plain.
+        if (!descriptor_can_seek(raw.stream.attr("fileno")().cast<int>())) return false;
         py::object head_object = raw.stream.attr("read")(2);
         std::string_view head = head_object.cast<std::string_view>();
         // Empty content reads as an empty gzip stream.
@@ -153,6 +260,7 @@ py::object open(py::object filename, py::object mode) {
     if (is_gzip_extension(ext)) {
         return global("gzip").attr("open")(filename, mode);
     }
+    if (contains_letter(mode, "r") && names_a_pipe(filename)) return open_pipe(filename, mode);
     if (contains_letter(mode, "r") && truth(global("is_gzipped")(filename)) &&
         !plain_update_of_empty_file(filename, mode)) {
         return global("gzip").attr("open")(filename, mode);

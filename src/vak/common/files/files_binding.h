@@ -5,6 +5,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 namespace vak::files::binding {
 
 namespace py = pybind11;
@@ -26,6 +28,10 @@ bool lookup_attr(py::handle object, const char* name, py::object& value);
 // True for an error of the interpreter's Exception family (not an interrupt
 // or an exit request), the errors the "never fails" helpers absorb.
 bool is_ordinary(const py::error_already_set& error);
+
+// The file system form (bytes) of a path given as text, bytes or a path
+// object, as the platform's openers encode it; false for anything else.
+bool file_system_path(py::handle filename, std::string& path);
 
 // The truth value of an object, as `if value:` tests it.
 bool truth(py::handle value);

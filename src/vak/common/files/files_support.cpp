@@ -51,6 +51,18 @@ bool lookup_attr(py::handle object, const char* name, py::object& value) {
     return false;
 }
 
+bool file_system_path(py::handle filename, std::string& path) {
+    PyObject* encoded = nullptr;
+    if (!PyUnicode_FSConverter(filename.ptr(), &encoded)) {
+        if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
+        PyErr_Clear();
+        return false;
+    }
+    path.assign(PyBytes_AS_STRING(encoded), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded)));
+    Py_DECREF(encoded);
+    return true;
+}
+
 bool truth(py::handle value) {
     int result = PyObject_IsTrue(value.ptr());
     if (result < 0) throw py::error_already_set();

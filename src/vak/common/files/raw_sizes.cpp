@@ -7,6 +7,7 @@
 
 #include "vak/common/files/file_names.h"
 #include "vak/common/files/files_binding.h"
+#include "vak/common/files/pipe_peek.h"
 #include "vak/common/files/stream_guard.h"
 
 namespace vak::files::binding {
@@ -104,6 +105,13 @@ py::object rawremain(py::object f) {
 }
 
 py::object getContentSize(py::object path) {
+    // Only a path is measured. A descriptor number would be taken over by
+    // the opener and closed behind its owner's back.
+    std::string path_bytes;
+    if (!file_system_path(path, path_bytes)) return py::int_(-1);
+    // A pipe's size is known only once it has been read, and reading it
+    // would take the data away from its reader.
+    if (identify_path(path_bytes).kind == PathKind::pipe) return py::int_(-1);
     StreamGuard file;
     try {
         file.stream = global("_open")(path, "rb");

@@ -39,25 +39,25 @@ bool same_text(PyObject* a, PyObject* b) {
 }
 
 // Ids of the words of several-character texts, by content, for one call.
-// The table is kept between calls; a slot belongs to the current call when
-// it carries the call's generation number.
+// The table grows with the distinct words and is kept for the next call
+// while it is small; a slot belongs to the current call when it carries the
+// call's generation number, so a short call clears nothing.
 class WordIds {
 public:
-    void reserve(std::size_t words) {
-        std::size_t capacity = slots_.empty() ? 64 : slots_.size();
-        while (capacity < 2 * words) capacity *= 2;
+    void begin() {
         ++generation_;
-        if (capacity != slots_.size() || generation_ == 0) {
-            slots_.assign(capacity, Slot{nullptr, 0, 0, 0});
+        if (slots_.empty() || generation_ == 0) {
+            slots_.assign(slots_.empty() ? 64 : slots_.size(), Slot{nullptr, 0, 0, 0});
             generation_ = 1;
         }
         next_ = 0;
     }
 
-    // -1 with the error set when hashing fails.
+    // -1 with the error set when hashing fails; throws std::bad_alloc.
     std::int64_t id_of(PyObject* word) {
         const Py_hash_t hash = PyObject_Hash(word);
         if (hash == -1) return -1;
+        if (2 * (static_cast<std::size_t>(next_) + 1) > slots_.size()) grow();
         const std::size_t mask = slots_.size() - 1;
         std::size_t slot = static_cast<std::size_t>(hash) & mask;
         while (slots_[slot].generation == generation_) {
@@ -68,6 +68,11 @@ public:
         return next_++;
     }
 
+    // Gives the table back when it holds more than `kept_bytes`.
+    void finish(std::size_t kept_bytes) {
+        if (slots_.capacity() * sizeof(Slot) > kept_bytes) std::vector<Slot>().swap(slots_);
+    }
+
 private:
     struct Slot {
         PyObject* word;  // borrowed: the sequences hold it during the call
@@ -75,6 +80,21 @@ private:
         std::uint32_t id;
         std::uint32_t generation;
     };
+
+    // Doubles the table, keeping the current call's words; the old table
+    // stays intact until the new one is complete.
+    void grow() {
+        std::vector<Slot> grown(2 * slots_.size(), Slot{nullptr, 0, 0, 0});
+        const std::size_t mask = grown.size() - 1;
+        for (const Slot& old : slots_) {
+            if (old.generation != generation_) continue;
+            std::size_t slot = static_cast<std::size_t>(old.hash) & mask;
+            while (grown[slot].generation == generation_) slot = (slot + 1) & mask;
+            grown[slot] = old;
+        }
+        slots_.swap(grown);
+    }
+
     std::vector<Slot> slots_;
     std::uint32_t next_ = 0;
     std::uint32_t generation_ = 0;
@@ -134,20 +154,42 @@ std::int64_t text_distance(PyObject* first, PyObject* second) {
     }
 }
 
-thread_local WordIds scratch_ids;
-thread_local std::vector<std::uint32_t> scratch_first;
-thread_local std::vector<std::uint32_t> scratch_second;
+// The calling thread's buffers for the symbol path, kept between calls
+// while small (the same bound as the distance core's scratch). Reached
+// through a function that is not inlined, which keeps the thread-local
+// address out of the loops.
+struct SymbolScratch {
+    WordIds ids;
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> second;
+};
+
+constexpr std::size_t kKeptScratchBytes = 64 * 1024;
+
+[[gnu::noinline]] SymbolScratch& symbol_scratch() {
+    thread_local SymbolScratch scratch;
+    return scratch;
+}
+
+// Trims the buffers when the call ends, by return or by exception.
+struct SymbolScratchTrim {
+    SymbolScratch& scratch;
+    ~SymbolScratchTrim() {
+        scratch.ids.finish(kKeptScratchBytes);
+        for (std::vector<std::uint32_t>* symbols : {&scratch.first, &scratch.second}) {
+            if (symbols->capacity() * sizeof(std::uint32_t) > kKeptScratchBytes) {
+                std::vector<std::uint32_t>().swap(*symbols);
+            }
+        }
+    }
+};
 
 std::int64_t symbol_distance(PyObject* seq1, PyObject* seq2) {
-    std::size_t words = 0;
-    if (!PyUnicode_CheckExact(seq1)) words += static_cast<std::size_t>(PySequence_Fast_GET_SIZE(seq1));
-    if (!PyUnicode_CheckExact(seq2)) words += static_cast<std::size_t>(PySequence_Fast_GET_SIZE(seq2));
-    WordIds& ids = scratch_ids;
-    ids.reserve(words);
-    std::vector<std::uint32_t>& first = scratch_first;
-    std::vector<std::uint32_t>& second = scratch_second;
-    if (!symbols_of(seq1, ids, first) || !symbols_of(seq2, ids, second)) return -1;
-    return levenshtein(first.data(), first.size(), second.data(), second.size());
+    SymbolScratch& scratch = symbol_scratch();
+    const SymbolScratchTrim trim_when_done{scratch};
+    scratch.ids.begin();
+    if (!symbols_of(seq1, scratch.ids, scratch.first) || !symbols_of(seq2, scratch.ids, scratch.second)) return -1;
+    return levenshtein(scratch.first.data(), scratch.first.size(), scratch.second.data(), scratch.second.size());
 }
 
 // seq[index] as the interpreter evaluates it (new reference).

@@ -1,83 +1,48 @@
 #include "vak/data_structs/trees/levenshtein_core.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
+
+#include "vak/data_structs/trees/pattern_masks.h"
 
 namespace vak::trees {
 
 namespace {
 
-// Match masks of the pattern: for every symbol, one bit per pattern position
-// holding that symbol, in `words` 64-bit words. Symbols below 256 are looked
-// up directly, the others in a small open-addressing table.
-class PatternMasks {
-public:
-    template <class P>
-    void build(const P* pattern, std::size_t length) {
-        words_ = (length + 63) / 64;
-        direct_.assign(256 * words_, 0);
-        std::size_t wide = 0;
-        if constexpr (sizeof(P) > 1) {
-            for (std::size_t k = 0; k < length; ++k) wide += pattern[k] >= 256;
-        }
-        capacity_ = 0;
-        if (wide > 0) {
-            capacity_ = 16;
-            while (capacity_ < 2 * wide) capacity_ *= 2;
-            keys_.assign(capacity_, kEmpty);
-            wide_masks_.assign(capacity_ * words_, 0);
-        }
-        for (std::size_t k = 0; k < length; ++k) {
-            const std::uint32_t symbol = static_cast<std::uint32_t>(pattern[k]);
-            std::uint64_t* mask = symbol < 256 ? &direct_[symbol * words_] : insert(symbol);
-            mask[k / 64] |= std::uint64_t{1} << (k % 64);
-        }
-    }
-
-    // The masks of `symbol`, or null when the pattern does not hold it.
-    const std::uint64_t* find(std::uint32_t symbol) const {
-        if (symbol < 256) return &direct_[symbol * words_];
-        if (capacity_ == 0) return nullptr;
-        std::size_t slot = hash(symbol) & (capacity_ - 1);
-        while (keys_[slot] != kEmpty) {
-            if (keys_[slot] == symbol) return &wide_masks_[slot * words_];
-            slot = (slot + 1) & (capacity_ - 1);
-        }
-        return nullptr;
-    }
-
-    std::size_t words() const { return words_; }
-
-private:
-    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
-
-    static std::size_t hash(std::uint32_t symbol) {
-        return static_cast<std::size_t>((symbol * std::uint64_t{0x9E3779B97F4A7C15u}) >> 32);
-    }
-
-    std::uint64_t* insert(std::uint32_t symbol) {
-        std::size_t slot = hash(symbol) & (capacity_ - 1);
-        while (keys_[slot] != kEmpty && keys_[slot] != symbol) slot = (slot + 1) & (capacity_ - 1);
-        keys_[slot] = symbol;
-        return &wide_masks_[slot * words_];
-    }
-
-    std::size_t words_ = 0;
-    std::size_t capacity_ = 0;
-    std::vector<std::uint64_t> direct_;
-    std::vector<std::uint32_t> keys_;
-    std::vector<std::uint64_t> wide_masks_;
+// The calling thread's scratch. Reached through functions that are not
+// inlined: with the object's thread-local address in view, the compiler
+// recomputes that address inside the loops.
+struct Scratch {
+    PatternMasks masks;
+    std::vector<std::uint64_t> columns;
 };
 
-thread_local PatternMasks scratch_masks;
-thread_local std::vector<std::uint64_t> scratch_columns;
+[[gnu::noinline]] Scratch& thread_scratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+
+// What a call keeps of its scratch for the next one on the same thread:
+// small buffers save the allocations of short sequences, large ones go back.
+constexpr std::size_t kKeptScratchBytes = 64 * 1024;
+
+// Trims the scratch when the call ends, by return or by exception.
+struct ScratchTrim {
+    ~ScratchTrim() {
+        Scratch& scratch = thread_scratch();
+        scratch.masks.finish(kKeptScratchBytes);
+        if (scratch.columns.capacity() * sizeof(std::uint64_t) > kKeptScratchBytes) {
+            std::vector<std::uint64_t>().swap(scratch.columns);
+        }
+    }
+};
 
 // Distance with the pattern no longer than the text, both non-empty.
 template <class P, class T>
 std::int64_t bit_vector_distance(const P* pattern, std::size_t pattern_length, const T* text,
                                  std::size_t text_length) {
-    PatternMasks& masks = scratch_masks;
+    Scratch& scratch = thread_scratch();
+    PatternMasks& masks = scratch.masks;
     masks.build(pattern, pattern_length);
     const std::size_t words = masks.words();
     const std::uint64_t last_bit = std::uint64_t{1} << ((pattern_length - 1) % 64);
@@ -87,8 +52,7 @@ std::int64_t bit_vector_distance(const P* pattern, std::size_t pattern_length, c
         std::uint64_t vp = ~std::uint64_t{0};
         std::uint64_t vn = 0;
         for (std::size_t j = 0; j < text_length; ++j) {
-            const std::uint64_t* found = masks.find(static_cast<std::uint32_t>(text[j]));
-            const std::uint64_t eq = found != nullptr ? found[0] : 0;
+            const std::uint64_t eq = masks.single_word(static_cast<std::uint32_t>(text[j]));
             const std::uint64_t d0 = (((eq & vp) + vp) ^ vp) | eq | vn;
             std::uint64_t hp = vn | ~(d0 | vp);
             const std::uint64_t hn = d0 & vp;
@@ -103,18 +67,18 @@ std::int64_t bit_vector_distance(const P* pattern, std::size_t pattern_length, c
 
     // Several words: the same operations on one long bit vector, with the
     // carries of the addition and of the shifts passed from word to word.
-    std::vector<std::uint64_t>& columns = scratch_columns;
+    std::vector<std::uint64_t>& columns = scratch.columns;
     columns.assign(2 * words, 0);
     std::uint64_t* vp = columns.data();
     std::uint64_t* vn = columns.data() + words;
     std::fill(vp, vp + words, ~std::uint64_t{0});
     for (std::size_t j = 0; j < text_length; ++j) {
-        const std::uint64_t* found = masks.find(static_cast<std::uint32_t>(text[j]));
+        const std::uint64_t* eq_row = masks.column(static_cast<std::uint32_t>(text[j]));
         std::uint64_t add_carry = 0;
         std::uint64_t hp_carry = 1;  // the first row grows by one per column
         std::uint64_t hn_carry = 0;
         for (std::size_t w = 0; w < words; ++w) {
-            const std::uint64_t eq = found != nullptr ? found[w] : 0;
+            const std::uint64_t eq = eq_row[w];
             const std::uint64_t x = eq & vp[w];
             const std::uint64_t partial = x + vp[w];
             const std::uint64_t sum = partial + add_carry;
@@ -135,6 +99,7 @@ std::int64_t bit_vector_distance(const P* pattern, std::size_t pattern_length, c
             vp[w] = hn | ~(d0 | hp);
             vn[w] = d0 & hp;
         }
+        masks.end_column();
     }
     return score;
 }
@@ -158,6 +123,7 @@ std::int64_t levenshtein(const A* first, std::size_t first_length, const B* seco
     }
     if (first_length == 0) return static_cast<std::int64_t>(second_length);
     if (second_length == 0) return static_cast<std::int64_t>(first_length);
+    const ScratchTrim trim_when_done;
     // The distance is symmetric; the shorter sequence is the bit vector.
     if (first_length <= second_length) return bit_vector_distance(first, first_length, second, second_length);
     return bit_vector_distance(second, second_length, first, first_length);

@@ -7,6 +7,13 @@
 // computed column by column with 64-bit words (Myers' bit-vector
 // algorithm, in Hyyrö's form for the global distance), after dropping the
 // common prefix and suffix, which never changes the distance.
+//
+// Memory: besides the two inputs, about 8 bytes per element of the shorter
+// sequence (or 64 KB, whichever is more) and 50 per distinct symbol of it at
+// most, never a table of positions by symbols (pattern_masks.h). The
+// scratch goes back when the call ends, except small buffers (64 KB each at
+// most) kept by the calling thread for its next call. Throws std::bad_alloc
+// when memory runs out; nothing is left half-built for the next call.
 #pragma once
 
 #include <cstddef>

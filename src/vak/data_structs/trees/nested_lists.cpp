@@ -38,7 +38,7 @@ bool append_entry(PyObject* labels, PyObject* ranges, PyObject* label, std::int6
 
 PyObject* index_tree(PyObject* tree) {
     PyObject* labels = PyList_New(0);
-    PyObject* ranges = PyList_New(0);
+    PyObject* ranges = labels != nullptr ? PyList_New(0) : nullptr;
     if (labels == nullptr || ranges == nullptr) {
         Py_XDECREF(labels);
         Py_XDECREF(ranges);
@@ -54,55 +54,65 @@ PyObject* index_tree(PyObject* tree) {
             parent.left_range = left_range;
         }
     };
-    PyObject* node = tree;
+    PyObject* node = tree;  // owned while not null
     Py_INCREF(node);
-    for (;;) {
-        if (node != nullptr) {
-            std::int64_t left_range = -1;
-            bool pushed = false;
+    try {
+        for (;;) {
+            if (node != nullptr) {
+                std::int64_t left_range = -1;
+                bool pushed = false;
+                const std::int64_t index = PyList_GET_SIZE(labels);
+                if (!PyList_Check(node)) {
+                    ok = append_entry(labels, ranges, node, index);
+                    left_range = index;
+                } else if (PyList_GET_SIZE(node) == 0) {
+                } else if (PyList_GET_SIZE(node) == 1) {
+                    ok = append_entry(labels, ranges, PyList_GET_ITEM(node, 0), index);
+                    left_range = index;
+                } else if (!open_lists.insert(node).second) {
+                    PyErr_Format(PyExc_RecursionError, "maximum recursion depth exceeded%s", kRecursionWhere);
+                    ok = false;
+                } else {
+                    stack.push_back({node, 1, -1});
+                    pushed = true;
+                }
+                if (!pushed) Py_DECREF(node);
+                node = nullptr;
+                if (!ok) break;
+                if (!pushed) {
+                    if (stack.empty()) break;
+                    report(left_range);
+                }
+            }
+            if (stack.empty()) break;
+            IndexFrame& frame = stack.back();
+            if (frame.next_child < PyList_GET_SIZE(frame.list)) {
+                node = PyList_GET_ITEM(frame.list, frame.next_child);
+                Py_INCREF(node);
+                frame.next_child += 1;
+                continue;
+            }
+            // All children visited: the node itself. A list whose children were
+            // all empty lists is its own leftmost leaf.
             const std::int64_t index = PyList_GET_SIZE(labels);
-            if (!PyList_Check(node)) {
-                ok = append_entry(labels, ranges, node, index);
-                left_range = index;
-            } else if (PyList_GET_SIZE(node) == 0) {
-            } else if (PyList_GET_SIZE(node) == 1) {
-                ok = append_entry(labels, ranges, PyList_GET_ITEM(node, 0), index);
-                left_range = index;
-            } else if (!open_lists.insert(node).second) {
-                PyErr_Format(PyExc_RecursionError, "maximum recursion depth exceeded%s", kRecursionWhere);
-                ok = false;
-            } else {
-                stack.push_back({node, 1, -1});
-                pushed = true;
-            }
-            if (!pushed) Py_DECREF(node);
-            node = nullptr;
-            if (!ok) break;
-            if (!pushed) {
-                if (stack.empty()) break;
-                report(left_range);
-            }
+            const std::int64_t left_range = frame.left_range >= 0 ? frame.left_range : index;
+            PyObject* list = frame.list;
+            ok = append_entry(labels, ranges, PyList_GET_SIZE(list) > 0 ? PyList_GET_ITEM(list, 0) : Py_None,
+                              left_range);
+            stack.pop_back();
+            open_lists.erase(list);
+            Py_DECREF(list);
+            if (!ok || stack.empty()) break;
+            report(left_range);
         }
-        if (stack.empty()) break;
-        IndexFrame& frame = stack.back();
-        if (frame.next_child < PyList_GET_SIZE(frame.list)) {
-            node = PyList_GET_ITEM(frame.list, frame.next_child);
-            Py_INCREF(node);
-            frame.next_child += 1;
-            continue;
-        }
-        // All children visited: the node itself. A list whose children were
-        // all empty lists is its own leftmost leaf.
-        const std::int64_t index = PyList_GET_SIZE(labels);
-        const std::int64_t left_range = frame.left_range >= 0 ? frame.left_range : index;
-        PyObject* list = frame.list;
-        ok = append_entry(labels, ranges, PyList_GET_SIZE(list) > 0 ? PyList_GET_ITEM(list, 0) : Py_None,
-                          left_range);
-        stack.pop_back();
-        open_lists.erase(list);
-        Py_DECREF(list);
-        if (!ok || stack.empty()) break;
-        report(left_range);
+    } catch (...) {
+        // Out of memory for the stack: the references go back and the
+        // exception on to the module's boundary.
+        Py_XDECREF(node);
+        for (IndexFrame& frame : stack) Py_DECREF(frame.list);
+        Py_DECREF(labels);
+        Py_DECREF(ranges);
+        throw;
     }
     for (IndexFrame& frame : stack) Py_DECREF(frame.list);
     if (!ok) {
@@ -125,35 +135,41 @@ PyObject* count_elements(PyObject* tree) {
     std::vector<Frame> stack;
     std::int64_t count = 0;
     bool ok = true;
-    PyObject* node = tree;
+    PyObject* node = tree;  // owned while not null
     Py_INCREF(node);
-    for (;;) {
-        if (node != nullptr) {
-            count += 1;
-            if (PyList_Check(node)) {
-                ok = levels.enter();
-                if (ok) {
-                    stack.push_back({node, 1});
-                    node = nullptr;
+    try {
+        for (;;) {
+            if (node != nullptr) {
+                count += 1;
+                if (PyList_Check(node)) {
+                    ok = levels.enter();
+                    if (ok) {
+                        stack.push_back({node, 1});
+                        node = nullptr;
+                    }
+                } else {
+                    ok = levels.available();
                 }
-            } else {
-                ok = levels.available();
+                Py_XDECREF(node);
+                node = nullptr;
+                if (!ok) break;
             }
-            Py_XDECREF(node);
-            node = nullptr;
-            if (!ok) break;
+            if (stack.empty()) break;
+            Frame& frame = stack.back();
+            if (frame.next_child < PyList_GET_SIZE(frame.list)) {
+                node = PyList_GET_ITEM(frame.list, frame.next_child);
+                Py_INCREF(node);
+                frame.next_child += 1;
+            } else {
+                Py_DECREF(frame.list);
+                stack.pop_back();
+                levels.leave();
+            }
         }
-        if (stack.empty()) break;
-        Frame& frame = stack.back();
-        if (frame.next_child < PyList_GET_SIZE(frame.list)) {
-            node = PyList_GET_ITEM(frame.list, frame.next_child);
-            Py_INCREF(node);
-            frame.next_child += 1;
-        } else {
-            Py_DECREF(frame.list);
-            stack.pop_back();
-            levels.leave();
-        }
+    } catch (...) {
+        Py_XDECREF(node);
+        for (Frame& frame : stack) Py_DECREF(frame.list);
+        throw;
     }
     for (Frame& frame : stack) Py_DECREF(frame.list);
     if (!ok) return nullptr;

@@ -113,7 +113,13 @@ PyObject* parse_s_expression(PyObject* expr, std::int64_t start) {
                     release();
                     return nullptr;
                 }
-                open.push_back(list);
+                try {
+                    open.push_back(list);
+                } catch (...) {  // no memory for a deeper stack
+                    Py_DECREF(list);
+                    release();
+                    throw;
+                }
                 reading_list = true;
                 continue;
             }

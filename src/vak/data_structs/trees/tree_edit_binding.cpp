@@ -8,9 +8,9 @@
 // what one write per evaluation would have produced by then.
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
+#include "vak/data_structs/trees/boundary.h"
 #include "vak/data_structs/trees/fast_args.h"
 #include "vak/data_structs/trees/recursion_guard.h"
 #include "vak/data_structs/trees/tree_edit_core.h"
@@ -32,13 +32,14 @@ bool ensure_constants() {
     if (line_chunk != nullptr) return true;
     std::vector<char> text(static_cast<std::size_t>(kChunkLines * kLineLength));
     for (std::int64_t k = 0; k < kChunkLines; ++k) std::memcpy(&text[k * kLineLength], kSeparatorLine, kLineLength);
+    // One at a time: a call made with an error pending may clear it.
     PyObject* chunk = PyUnicode_FromStringAndSize(text.data(), static_cast<Py_ssize_t>(text.size()));
-    PyObject* write = PyUnicode_InternFromString("write");
-    PyObject* strip = PyObject_GetAttrString(reinterpret_cast<PyObject*>(&PyUnicode_Type), "strip");
-    if (chunk == nullptr || write == nullptr || strip == nullptr) {
+    PyObject* write = chunk != nullptr ? PyUnicode_InternFromString("write") : nullptr;
+    PyObject* strip =
+        write != nullptr ? PyObject_GetAttrString(reinterpret_cast<PyObject*>(&PyUnicode_Type), "strip") : nullptr;
+    if (strip == nullptr) {
         Py_XDECREF(chunk);
         Py_XDECREF(write);
-        Py_XDECREF(strip);
         return false;
     }
     line_chunk = chunk;
@@ -223,7 +224,12 @@ bool index_into(PyObject* tree, IndexedTree& out) {
         PyErr_SetString(PyExc_OverflowError, "tree too large");
         return false;
     }
-    out.left.resize(static_cast<std::size_t>(count));
+    try {
+        out.left.resize(static_cast<std::size_t>(count));
+    } catch (...) {
+        Py_DECREF(pair);
+        throw;
+    }
     for (Py_ssize_t k = 0; k < count; ++k) {
         out.left[k] = static_cast<std::int32_t>(PyLong_AsLong(PyList_GET_ITEM(ranges, k)));
     }
@@ -268,7 +274,14 @@ PyObject* calc_tree_edit_distance(PyObject* tree1, PyObject* tree2) {
     }
     IndexedTree first;
     IndexedTree second;
-    const bool indexed = index_into(prepared1, first) && index_into(prepared2, second);
+    bool indexed = false;
+    try {
+        indexed = index_into(prepared1, first) && index_into(prepared2, second);
+    } catch (...) {
+        Py_DECREF(prepared1);
+        Py_DECREF(prepared2);
+        throw;
+    }
     Py_DECREF(prepared1);
     Py_DECREF(prepared2);
     if (!indexed) return nullptr;
@@ -284,13 +297,15 @@ PyObject* calc_tree_edit_distance(PyObject* tree1, PyObject* tree2) {
         SearchHost host(first, second);
         try {
             distance = search(first, second, host);
-        } catch (const std::bad_alloc&) {
-            PyErr_NoMemory();
+        } catch (...) {
+            // The lines of the evaluations so far are written all the same.
+            c_entry::set_error_from_current_exception(kUnknownError);
             distance = -1;
         }
         if (!host.flush()) return nullptr;
-    } catch (const std::bad_alloc&) {
-        return PyErr_NoMemory();
+    } catch (...) {
+        c_entry::set_error_from_current_exception(kUnknownError);
+        return nullptr;
     }
     if (distance < 0) return nullptr;
     return PyLong_FromLongLong(distance);

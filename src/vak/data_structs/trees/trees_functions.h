@@ -1,6 +1,8 @@
 // The module-level functions of vak.data_structs.trees. Each returns a new
 // reference (or, for the distance, a value), or fails with the Python error
-// set (null, -1). All need the GIL.
+// set (null, -1). All need the GIL. Each may also throw std::bad_alloc (or
+// another C++ exception) with no Python reference left behind; callers from
+// C go through guarded() (boundary.h).
 #pragma once
 
 #include <Python.h>

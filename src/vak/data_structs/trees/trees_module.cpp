@@ -5,6 +5,7 @@
 
 #include "shared/capi.h"
 #include "shared/module_entry.h"
+#include "vak/data_structs/trees/boundary.h"
 #include "vak/data_structs/trees/tree_node.h"
 #include "vak/data_structs/trees/trees_capi.h"
 #include "vak/data_structs/trees/trees_functions.h"
@@ -15,13 +16,26 @@ namespace {
 
 using vak::trees::capi::ParseSExpressionOptional;
 
-PyObject* capi_parse_s_expression(PyObject* expr, const ParseSExpressionOptional* optional) {
+using vak::trees::guarded;
+
+PyObject* capi_parse_s_expression(PyObject* expr, const ParseSExpressionOptional* optional) noexcept {
     const std::int32_t start = optional != nullptr && optional->n >= 1 ? optional->i : 0;
-    return vak::trees::parse_s_expression(expr, start);
+    return guarded<PyObject*>(nullptr, [&] { return vak::trees::parse_s_expression(expr, start); });
 }
 
-std::int64_t capi_calc_edit_distance(PyObject* seq1, PyObject* seq2) {
-    return vak::trees::calc_edit_distance(seq1, seq2);
+std::int64_t capi_calc_edit_distance(PyObject* seq1, PyObject* seq2) noexcept {
+    return guarded<std::int64_t>(-1, [&] { return vak::trees::calc_edit_distance(seq1, seq2); });
+}
+
+// The module functions as the interpreter calls them, through guarded().
+template <PyObject* (*function)(PyObject*, PyObject*)>
+PyObject* guarded_o(PyObject* self, PyObject* argument) noexcept {
+    return guarded<PyObject*>(nullptr, [&] { return function(self, argument); });
+}
+
+template <PyObject* (*function)(PyObject*, PyObject* const*, Py_ssize_t, PyObject*)>
+PyObject* guarded_fastcall(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) noexcept {
+    return guarded<PyObject*>(nullptr, [&] { return function(self, args, nargs, kwnames); });
 }
 
 template <class F>
@@ -30,16 +44,19 @@ PyCFunction as_c_function(F* function) {
 }
 
 PyMethodDef function_defs[] = {
-    {"parseSExpression", as_c_function(&vak::trees::py_parse_s_expression), METH_FASTCALL | METH_KEYWORDS,
+    {"parseSExpression", as_c_function(&guarded_fastcall<vak::trees::py_parse_s_expression>),
+     METH_FASTCALL | METH_KEYWORDS,
      "parseSExpression(expr, i=0)\n--\n\nReads an atom or a list from position i of an S-expression text; "
      "returns (item, position where reading stopped)."},
-    {"indexTree", as_c_function(&vak::trees::py_index_tree), METH_O,
+    {"indexTree", as_c_function(&guarded_o<vak::trees::py_index_tree>), METH_O,
      "indexTree(tree)\n--\n\nThe post-order tables (indexToLabel, indexToLeftRange) of a nested-list tree."},
-    {"countElements", as_c_function(&vak::trees::py_count_elements), METH_O,
+    {"countElements", as_c_function(&guarded_o<vak::trees::py_count_elements>), METH_O,
      "countElements(tree)\n--\n\nThe number of nodes of a nested-list tree."},
-    {"calcEditDistance", as_c_function(&vak::trees::py_calc_edit_distance), METH_FASTCALL | METH_KEYWORDS,
+    {"calcEditDistance", as_c_function(&guarded_fastcall<vak::trees::py_calc_edit_distance>),
+     METH_FASTCALL | METH_KEYWORDS,
      "calcEditDistance(seq1, seq2)\n--\n\nThe Levenshtein distance between two sequences."},
-    {"calcTreeEditDistance", as_c_function(&vak::trees::py_calc_tree_edit_distance), METH_FASTCALL | METH_KEYWORDS,
+    {"calcTreeEditDistance", as_c_function(&guarded_fastcall<vak::trees::py_calc_tree_edit_distance>),
+     METH_FASTCALL | METH_KEYWORDS,
      "calcTreeEditDistance(tree1, tree2)\n--\n\nThe unit-cost edit distance between two ordered labelled trees "
      "(S-expression texts or nested lists); writes one separator line per evaluation of its recursion to "
      "sys.stdout."},

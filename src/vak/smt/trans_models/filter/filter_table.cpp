@@ -61,7 +61,7 @@ public:
             records::ReadError error;
             const bool ok = travatar_ ? records::read_travatar_line(line, current, error)
                                       : records::read_moses_line(line, current, error);
-            if (!ok) raise_record_error(line);
+            if (!ok) rule_tools::raise_record_error(record_class_, line);
             if (current.src != last_src_) {
                 last_src_ = current.src;
                 if (kept_ > 0) write_group();
@@ -76,13 +76,6 @@ public:
     }
 
 private:
-    // The record class raises its own error for the line.
-    [[noreturn]] void raise_record_error(std::string_view line) {
-        record_class_(rule_tools::text_of(line));
-        PyErr_SetString(PyExc_RuntimeError, "the record class read a line that the records core refused");
-        throw py::error_already_set();
-    }
-
     void write_group() {
         if (nbest_ > 0) {
             egfp_.clear();
@@ -246,26 +239,50 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
     const bool save_path = rule_tools::is_path(save_file);
     if (src_path && save_path) rule_tools::refuse_same_file(src_file, save_file);
 
-    // The input is opened before the output, so that a mistyped input path
-    // leaves an earlier output as it was.
     py::object progress = global("progress");
-    py::object lines = progress.attr("view")(src_file, py::arg("header") = "processing");
-    py::object output = save_path ? global("files").attr("open")(save_file, "wt") : save_file;
-
     py::object records = global("records");
     const bool travatar = record_class.is(records.attr("TravatarRecord"));
     const bool moses = record_class.is(records.attr("MosesRecord"));
+    // Both ends paths and a record class of the records module's own: the
+    // lines are read in blocks from the stream the progress reader reads,
+    // which is opened here for that.
+    const bool own_loop = src_path && save_path && (travatar || moses);
+
+    // The input is opened before the output, so that a mistyped input path
+    // leaves an earlier output as it was.
+    rule_tools::ViewedPath viewed;
+    if (own_loop) {
+        viewed = rule_tools::view_path(src_file, py::str("processing"), global("files"), progress.attr("view"));
+    } else {
+        viewed.lines = progress.attr("view")(src_file, py::arg("header") = "processing");
+    }
+    py::object lines = viewed.lines;
     const bool reader = Py_TYPE(lines.ptr()) == reinterpret_cast<PyTypeObject*>(progress.attr("FileReader").ptr());
+    auto close_input_after_error = [&] {
+        if (src_path && (reader || viewed.stream)) rule_tools::close_after_error(lines);
+        if (viewed.stream) rule_tools::close_after_error(viewed.stream);
+    };
+    py::object output;
+    try {
+        output = save_path ? global("files").attr("open")(save_file, "wt") : save_file;
+    } catch (py::error_already_set&) {
+        close_input_after_error();
+        throw;
+    }
+
     std::optional<rule_tools::TextSink> sink;
     try {
-        if (src_path && save_path && (travatar || moses) && reader) {
-            rule_tools::BlockLineReader block_lines(lines.attr("read"), false, rule_tools::Decoding::kBackslashReplace);
+        if (viewed.reads_stream) {
+            rule_tools::BlockLineReader block_lines(rule_tools::block_source(viewed.stream, lines), false,
+                                                    rule_tools::Decoding::kBackslashReplace);
             sink.emplace(rule_tools::TextSink::for_own_stream(output));
             FastFilter(travatar, std::move(parsed), limit, record_class, *sink).run(block_lines);
             sink->flush();
             lines.attr("close")();
+            viewed.stream.attr("close")();
         } else {
             filter_objects(lines, output, parsed, nbest, record_class);
+            if (viewed.stream) viewed.stream.attr("close")();
         }
     } catch (py::error_already_set&) {
         // The groups written before the error stay in the output.
@@ -276,7 +293,7 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
             }
         }
         if (save_path) rule_tools::close_after_error(output);
-        if (reader && src_path) rule_tools::close_after_error(lines);
+        close_input_after_error();
         throw;
     }
     // Closed also when the caller passed it in open.

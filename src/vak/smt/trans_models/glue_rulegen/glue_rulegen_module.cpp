@@ -53,7 +53,11 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
         vak::rule_tools::refuse_same_file(src_rule_table, save_rules);
     }
     py::object files = global("files");
-    vak::rule_tools::ToolInput input = vak::rule_tools::open_tool_input(src_rule_table, show_progress, files, global("view"));
+    // The table is read in blocks and parsed by the records core when the
+    // record class is the one the records module had at load.
+    py::object record_class = global("records").attr("TravatarRecord");
+    vak::rule_tools::ToolInput input = vak::rule_tools::open_tool_input(
+        src_rule_table, show_progress, record_class.ptr() == g_travatar, files, global("view"));
 
     // Plain text through the interpreter's open, except for a ".gz" name,
     // which gets what every other output of the package gets there: gzip.
@@ -73,10 +77,8 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
 
     vak::rule_tools::GlueLabels labels;
     try {
-        py::object record_class = global("records").attr("TravatarRecord");
-        if (input.block_read && record_class.ptr() == g_travatar) {
-            vak::rule_tools::BlockLineReader lines(input.block_read, input.universal_newlines, input.decoding,
-                                                   input.block_read_into);
+        if (input.block_read) {
+            vak::rule_tools::BlockLineReader lines(input.blocks, input.universal_newlines, input.decoding);
             std::string_view line;
             vak::records::RecordLine record;
             while (lines.next(line)) {
@@ -88,10 +90,7 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
                 }
                 vak::records::ReadError error;
                 if (!vak::records::read_travatar_line(line, record, error)) {
-                    // The record class raises its own error for the line.
-                    add_record_source(record_class, vak::rule_tools::text_of(line), labels);
-                    PyErr_SetString(PyExc_RuntimeError, "the record class read a line that the records core refused");
-                    throw py::error_already_set();
+                    vak::rule_tools::raise_record_error(record_class, line);
                 }
                 labels.add_source(record.src);
             }

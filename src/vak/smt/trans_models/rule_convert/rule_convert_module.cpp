@@ -120,8 +120,8 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
     const bool save_path = vak::rule_tools::is_path(save_file);
     if (vak::rule_tools::is_path(src_file) && save_path) vak::rule_tools::refuse_same_file(src_file, save_file);
 
-    vak::rule_tools::ToolInput input =
-        vak::rule_tools::open_tool_input(src_file, show_progress, global("files"), global("view"));
+    vak::rule_tools::ToolInput input = vak::rule_tools::open_tool_input(
+        src_file, show_progress, !options.through_records, global("files"), global("view"));
     py::object output;
     try {
         output = save_path ? global("files").attr("open")(save_file, "wt") : save_file;
@@ -147,9 +147,8 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
     };
     std::string& out = sink ? sink->text() : line_text;
     try {
-        if (input.block_read && !options.through_records) {
-            vak::rule_tools::BlockLineReader lines(input.block_read, input.universal_newlines, input.decoding,
-                                                   input.block_read_into);
+        if (input.block_read) {
+            vak::rule_tools::BlockLineReader lines(input.blocks, input.universal_newlines, input.decoding);
             std::string_view line;
             while (lines.next(line)) {
                 convert_text(line, options, out, scratch);

@@ -11,7 +11,7 @@ namespace vak::rule_tools {
 
 namespace {
 
-constexpr Py_ssize_t kBlockSize = Py_ssize_t(1) << 20;
+constexpr Py_ssize_t kOneReadBlock = Py_ssize_t(1) << 16;
 
 py::object checked(PyObject* result) {
     if (result == nullptr) throw py::error_already_set();
@@ -44,17 +44,34 @@ void refuse_same_file(py::handle input, py::handle output) {
     throw py::error_already_set();
 }
 
-BlockLineReader::BlockLineReader(py::object read, bool universal_newlines, Decoding decoding, bool into)
-    : read_(std::move(read)), splitter_(universal_newlines), decoding_(decoding), into_(into) {
-    if (into_) block_ = checked(PyByteArray_FromStringAndSize(nullptr, kBlockSize));
+BlockSource block_source(py::handle stream, py::handle reader) {
+    BlockSource source;
+    if (!reader.is(stream)) {
+        source.read = reader.attr("read");
+        if (py::hasattr(stream, "peek")) source.peek = stream.attr("peek");
+        return source;
+    }
+    source.into = py::hasattr(stream, "readinto1");
+    const bool one_read = source.into || py::hasattr(stream, "read1");
+    source.read = stream.attr(source.into ? "readinto1" : one_read ? "read1" : "read");
+    // One read below gives what one chunk of the file decodes to, tens of
+    // KiB; asking for more would only make each call allocate that much.
+    if (one_read) source.size = kOneReadBlock;
+    return source;
+}
+
+BlockLineReader::BlockLineReader(BlockSource source, bool universal_newlines, Decoding decoding)
+    : source_(std::move(source)), splitter_(universal_newlines), decoding_(decoding) {
+    if (source_.into) block_ = checked(PyByteArray_FromStringAndSize(nullptr, source_.size));
 }
 
 bool BlockLineReader::fill() {
     if (ended_) return false;
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-    if (into_) {
+    if (source_.into) {
         // The splitter has copied what it still needs of the last block.
-        const Py_ssize_t size = machine_args::to_int64(checked(PyObject_CallOneArg(read_.ptr(), block_.ptr())));
+        const Py_ssize_t size =
+            machine_args::to_int64(checked(PyObject_CallOneArg(source_.read.ptr(), block_.ptr())));
         if (size <= 0) {
             ended_ = true;
             splitter_.finish();
@@ -63,7 +80,14 @@ bool BlockLineReader::fill() {
         }
         return true;
     }
-    py::object block = checked(PyObject_CallOneArg(read_.ptr(), py::int_(kBlockSize).ptr()));
+    Py_ssize_t request = source_.size;
+    if (source_.peek) {
+        // What the stream holds can be read without a read below it.
+        py::object held = checked(PyObject_CallOneArg(source_.peek.ptr(), py::int_(1).ptr()));
+        request = PyObject_Length(held.ptr());
+        if (request < 0) throw py::error_already_set();
+    }
+    py::object block = checked(PyObject_CallOneArg(source_.read.ptr(), py::int_(request).ptr()));
     char* data = nullptr;
     Py_ssize_t size = 0;
     if (PyBytes_Check(block.ptr())) {
@@ -123,23 +147,53 @@ bool text_stream_layer(py::handle stream, py::object& buffer, Decoding& decoding
     return py::hasattr(buffer, "read");
 }
 
-ToolInput open_tool_input(py::handle source, bool progress, py::handle files, py::handle view) {
+ViewedPath view_path(py::handle path, py::handle header, py::handle files, py::handle view) {
+    ViewedPath viewed;
+    viewed.stream = files.attr("open")(path, "rb");
+    try {
+        viewed.lines = view(viewed.stream, py::arg("header") = header);
+    } catch (py::error_already_set&) {
+        close_after_error(viewed.stream);
+        throw;
+    }
+    py::object reader_type = py::module_::import("vak.common.progress").attr("FileReader");
+    viewed.reads_stream = viewed.lines.is(viewed.stream) ||
+                          Py_TYPE(viewed.lines.ptr()) == reinterpret_cast<PyTypeObject*>(reader_type.ptr());
+    return viewed;
+}
+
+ToolInput open_tool_input(py::handle source, bool progress, bool blocks, py::handle files, py::handle view) {
     ToolInput input;
     const bool path = is_path(source);
-    if (progress) {
+    py::object reader_type = py::module_::import("vak.common.progress").attr("FileReader");
+    if (progress && path && blocks) {
+        py::str header = py::str("reading file '{}'").format(source);
+        ViewedPath viewed = view_path(source, header, files, view);
+        input.source = viewed.lines;
+        input.stream = viewed.stream;
+        input.opened = true;
+        input.reader = Py_TYPE(input.source.ptr()) == reinterpret_cast<PyTypeObject*>(reader_type.ptr());
+        if (viewed.reads_stream) {
+            input.block_read = true;
+            input.blocks = block_source(viewed.stream, viewed.lines);
+        }
+    } else if (progress) {
         input.source = view(source);
         input.opened = path;
-        py::object reader_type = py::module_::import("vak.common.progress").attr("FileReader");
         input.reader = Py_TYPE(input.source.ptr()) == reinterpret_cast<PyTypeObject*>(reader_type.ptr());
-        if (input.reader) input.block_read = input.source.attr("read");
+        if (input.reader && blocks) {
+            // A caller's open stream: its reader counts what is read.
+            input.block_read = true;
+            input.blocks = block_source(source, input.source);
+        }
     } else if (path) {
         input.source = files.attr("open")(source, "rt");
         input.opened = true;
         py::object buffer;
         Decoding decoding = Decoding::kBackslashReplace;
-        if (text_stream_layer(input.source, buffer, decoding)) {
-            input.block_read_into = py::hasattr(buffer, "readinto");
-            input.block_read = buffer.attr(input.block_read_into ? "readinto" : "read");
+        if (blocks && text_stream_layer(input.source, buffer, decoding)) {
+            input.block_read = true;
+            input.blocks = block_source(buffer, buffer);
             input.universal_newlines = true;
             input.decoding = decoding;
         }
@@ -152,10 +206,12 @@ ToolInput open_tool_input(py::handle source, bool progress, py::handle files, py
 void ToolInput::finish() {
     // A progress reader read in blocks does not see its end by itself.
     if (opened || (reader && block_read)) source.attr("close")();
+    if (stream) stream.attr("close")();
 }
 
 void ToolInput::abandon() noexcept {
     if (opened) close_after_error(source);
+    if (stream) close_after_error(stream);
 }
 
 TextSink TextSink::for_own_stream(py::handle stream) {
@@ -180,6 +236,13 @@ void TextSink::flush() {
 py::str text_of(std::string_view utf8) {
     return py::reinterpret_steal<py::str>(
         checked(PyUnicode_DecodeUTF8(utf8.data(), static_cast<Py_ssize_t>(utf8.size()), "surrogatepass")).release());
+}
+
+void raise_record_error(py::handle record_class, std::string_view line) {
+    if (PyErr_Occurred()) throw py::error_already_set();
+    checked(PyObject_CallOneArg(record_class.ptr(), text_of(line).ptr()));
+    PyErr_SetString(PyExc_RuntimeError, "the record class read a line that the records core refused");
+    throw py::error_already_set();
 }
 
 bool is_blank_line(py::handle line) {

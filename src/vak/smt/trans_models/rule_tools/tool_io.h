@@ -31,11 +31,30 @@ enum class Decoding {
     kStrict,            // an undecodable line raises UnicodeDecodeError
 };
 
-// Lines of a binary stream, read through its `read(size)` in large blocks.
+// Where a block reader gets the bytes of a binary stream. Every way hands
+// over only bytes that the layers below have produced whole: a plain
+// read(size) of a buffered stream gathers from several reads below and
+// drops all it gathered when a later one fails (a gzip member cut short),
+// so the lines before the failure would be lost with it.
+struct VAK_CORE_API BlockSource {
+    py::object read;   // read(size) -> bytes; with `into`, readinto(buffer) -> count
+    bool into = false;
+    Py_ssize_t size = Py_ssize_t(1) << 20;  // asked for per block (the buffer's size with `into`)
+    // When set: each block is read(len(peek(1))), the bytes the stream holds
+    // already, taken through `read` (a progress reader that counts them).
+    py::object peek;
+};
+
+// The block source of the binary stream `stream` read through `reader`:
+// the stream itself (its readinto1 or read1, at most one read below per
+// block), or a progress reader over it (the stream's buffered bytes; a
+// stream that cannot peek is read through the reader's read(size)).
+VAK_CORE_API BlockSource block_source(py::handle stream, py::handle reader);
+
+// Lines of a binary stream, read in large blocks.
 class VAK_CORE_API BlockLineReader {
 public:
-    // With `into`, `read` is a readinto(buffer) that fills one reused buffer.
-    BlockLineReader(py::object read, bool universal_newlines, Decoding decoding, bool into = false);
+    BlockLineReader(BlockSource source, bool universal_newlines, Decoding decoding);
     // The next line as well-formed UTF-8 without its line end; false at the
     // end of the stream. The view stays valid until the next call.
     bool next(std::string_view& line);
@@ -43,14 +62,24 @@ public:
 private:
     bool fill();
 
-    py::object read_;
+    BlockSource source_;
     py::object block_;  // the block the splitter's views point into
-    bool into_ = false;
     LineSplitter splitter_;
     Decoding decoding_;
     std::string escaped_;
     bool ended_ = false;
 };
+
+// progress.view(stream, header=header) of files.open(path, "rb"), for a
+// reader whose stream must be known (block_source); the stream is closed
+// again when view fails. In quiet mode `lines` is the stream itself.
+struct VAK_CORE_API ViewedPath {
+    py::object stream;
+    py::object lines;
+    // True when `lines` reads `stream`: a progress reader over it, or it.
+    bool reads_stream = false;
+};
+VAK_CORE_API ViewedPath view_path(py::handle path, py::handle header, py::handle files, py::handle view);
 
 // For a text stream that the package opened (files.open(path, "rt")): its
 // binary layer, newline and decoding rules, when it decodes UTF-8 with
@@ -80,14 +109,18 @@ private:
 
 // The input of the converter and the glue generator, opened as they open it:
 // a path through the progress view (`progress` true) or files.open(path,
-// "rt"); any other object through the progress view or as it is.
+// "rt"); any other object through the progress view or as it is. With
+// `blocks` the caller reads blocks when it can: a path to be viewed is then
+// opened here and handed to the view as a stream, whose header names the
+// path as the view's own would.
 struct VAK_CORE_API ToolInput {
     py::object source;     // what a line-by-line loop iterates
     bool opened = false;   // opened here from a path: closed on every exit
     bool reader = false;   // a progress reader: closed at the end of the lines
-    // When set, the lines are read in blocks from this `read` instead.
-    py::object block_read;
-    bool block_read_into = false;  // block_read is a readinto()
+    py::object stream;     // the stream opened here for the view, if any
+    // When set, the lines are read in blocks from `blocks` instead.
+    bool block_read = false;
+    BlockSource blocks;
     bool universal_newlines = false;
     Decoding decoding = Decoding::kBackslashReplace;
 
@@ -96,10 +129,18 @@ struct VAK_CORE_API ToolInput {
     // Closes what was opened here, keeping the error on its way.
     void abandon() noexcept;
 };
-VAK_CORE_API ToolInput open_tool_input(py::handle source, bool progress, py::handle files, py::handle view);
+VAK_CORE_API ToolInput open_tool_input(py::handle source, bool progress, bool blocks, py::handle files,
+                                       py::handle view);
 
 // A new text object of well-formed UTF-8.
 VAK_CORE_API py::str text_of(std::string_view utf8);
+
+// For a line that the records core refused: raises the error that
+// `record_class` raises for it. A number that only the interpreter reads
+// (non-ASCII) is read by the core through float(), whose error is then
+// already raised: that is the record's own error, and it goes on as it is,
+// before any other call into the interpreter.
+[[noreturn]] VAK_CORE_API void raise_record_error(py::handle record_class, std::string_view line);
 
 // True for a line (text or bytes) that holds only white space.
 VAK_CORE_API bool is_blank_line(py::handle line);

@@ -1,0 +1,204 @@
+// The lookups of a table (find, __find_key and so find_src, find_trg and
+// iteration): lazy generators that rebuild each record from the tries when
+// they are advanced.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "shared/argcheck.h"
+#include "vak/smt/trans_models/tables/tables_binding.h"
+
+namespace vak::tables {
+namespace {
+
+// A lazy lookup: `find` (key_record_dict null) or `__find_key`.
+struct LookupObject {
+    PyObject_HEAD
+    PyObject* table;
+    PyObject* key_record_dict;  // null for find
+    PyObject* key;
+    PyObject* python_keys;      // find_keys of a pair trie that is no Trie
+    DoubleArrayTrie::Cursor* cursor;
+    std::string* prefix;
+    LineDecoder* decoder;     // keys of the last record's tracks
+    uint64_t field_changes;   // change count of field_dict the decoder saw
+    bool started;
+    bool done;
+};
+
+py::object make_record(PyObject* table, std::string_view line) {
+    py::object text_line = text(line);
+    return steal(PyObject_CallOneArg(as_table(table)->record_class, text_line.ptr()));
+}
+
+py::object rebuild(LookupObject* l, std::string_view line_tracks) {
+    PyObject* table = l->table;
+    std::string line;
+    if (own_class(table)) {
+        const DoubleArrayTrie& fields = core_of(as_table(table)->field_dict);
+        if (l->decoder == nullptr || l->field_changes != fields.changes()) {
+            delete l->decoder;
+            l->decoder = nullptr;
+            l->decoder = new LineDecoder();
+            l->field_changes = fields.changes();
+        }
+        TrackError error;
+        if (!l->decoder->decode(fields, line_tracks, line, &error)) raise_track_error(error);
+        return make_record(table, line);
+    }
+    if (!tracks2line_bytes(table, line_tracks, line)) {
+        return steal(PyObject_CallOneArg(as_table(table)->record_class, Py_None));
+    }
+    return make_record(table, line);
+}
+
+bool cursor_next(DoubleArrayTrie::Cursor* cursor) {
+    try {
+        return cursor->next();
+    } catch (const da_trie::TrieChangedError&) {
+        raise(PyExc_RuntimeError, "trie changed during iteration");
+    }
+}
+
+PyObject* lookup_next(PyObject* self) {
+    auto* l = reinterpret_cast<LookupObject*>(self);
+    if (l->done) return nullptr;
+    try {
+        if (!l->started) {
+            l->started = true;
+            // A key or prefix with a lone surrogate names no field the table
+            // holds, and a track string with one begins no stored key: both
+            // find nothing, like any other text the table does not know.
+            std::string_view bytes;
+            if (PyUnicode_Check(l->key) && own_line2tracks_runs(l->table) && !utf8_if_encodable(l->key, &bytes)) {
+                l->done = true;
+                return nullptr;
+            }
+            py::object tracks = line2tracks(l->table, l->key);
+            if (tracks.is_none()) argcheck::raise_incorrect_type("prefix", "str", tracks);
+            if (!utf8_if_encodable(tracks.ptr(), &bytes)) {
+                l->done = true;
+                return nullptr;
+            }
+            if (l->key_record_dict != nullptr) {
+                // A key the table does not hold, the empty key and a key of
+                // several fields find nothing.
+                if (bytes.find(kAbsentTrack) != std::string_view::npos || bytes.empty() ||
+                    bytes.find('|') != std::string_view::npos) {
+                    l->done = true;
+                    return nullptr;
+                }
+            }
+            l->prefix = new std::string(bytes);
+            PyObject* pairs = l->key_record_dict != nullptr ? l->key_record_dict : as_table(l->table)->record_dict;
+            if (PyObject_TypeCheck(pairs, g_api->type)) {
+                l->cursor = new DoubleArrayTrie::Cursor(core_of(pairs).enumerate(*l->prefix));
+            } else {
+                py::object find_keys = steal(PyObject_GetAttrString(pairs, "find_keys"));
+                py::dict kwargs;
+                kwargs["force"] = py::bool_(true);
+                py::object keys = steal(PyObject_Call(find_keys.ptr(), py::make_tuple(tracks).ptr(), kwargs.ptr()));
+                l->python_keys = steal(PyObject_GetIter(keys.ptr())).release().ptr();
+            }
+        }
+        std::string_view found;
+        py::object found_obj;
+        if (l->cursor != nullptr) {
+            if (!cursor_next(l->cursor)) {
+                l->done = true;
+                return nullptr;
+            }
+            found = l->cursor->key();
+        } else {
+            PyObject* item = PyIter_Next(l->python_keys);
+            if (item == nullptr) {
+                if (PyErr_Occurred()) fail();
+                l->done = true;
+                return nullptr;
+            }
+            found_obj = py::reinterpret_steal<py::object>(item);
+            if (!PyUnicode_Check(item)) argcheck::raise_expected("str", found_obj);
+            found = utf8(item);
+        }
+        if (l->key_record_dict == nullptr) return rebuild(l, found).release().ptr();
+        const std::size_t bar = found.find('|');
+        if (bar == std::string_view::npos) raise(PyExc_IndexError, "list index out of range");
+        const std::string_view record_track = strip(found.substr(bar + 1));
+        std::string line_tracks;
+        TrackError error;
+        if (!track_key(core_of(as_table(l->table)->record_dict), record_track, line_tracks, &error)) {
+            raise_track_error(error);
+        }
+        return rebuild(l, line_tracks).release().ptr();
+    } catch (...) {
+        l->done = true;
+        c_entry::set_error_from_current_exception();
+        return nullptr;
+    }
+}
+
+int lookup_traverse(PyObject* self, visitproc visit, void* arg) {
+    auto* l = reinterpret_cast<LookupObject*>(self);
+    Py_VISIT(l->table);
+    Py_VISIT(l->key_record_dict);
+    Py_VISIT(l->key);
+    Py_VISIT(l->python_keys);
+    Py_VISIT(Py_TYPE(self));
+    return 0;
+}
+
+int lookup_clear(PyObject* self) {
+    auto* l = reinterpret_cast<LookupObject*>(self);
+    Py_CLEAR(l->table);
+    Py_CLEAR(l->key_record_dict);
+    Py_CLEAR(l->key);
+    Py_CLEAR(l->python_keys);
+    return 0;
+}
+
+void lookup_dealloc(PyObject* self) {
+    auto* l = reinterpret_cast<LookupObject*>(self);
+    PyObject_GC_UnTrack(self);
+    delete l->cursor;
+    delete l->prefix;
+    delete l->decoder;
+    lookup_clear(self);
+    PyTypeObject* type = Py_TYPE(self);
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+PyType_Slot g_lookup_slots[] = {
+    {Py_tp_iter, reinterpret_cast<void*>(PyObject_SelfIter)},
+    {Py_tp_iternext, reinterpret_cast<void*>(lookup_next)},
+    {Py_tp_dealloc, reinterpret_cast<void*>(lookup_dealloc)},
+    {Py_tp_traverse, reinterpret_cast<void*>(lookup_traverse)},
+    {Py_tp_clear, reinterpret_cast<void*>(lookup_clear)},
+    {0, nullptr},
+};
+
+}  // namespace
+
+PyObject* lookup_make(PyObject* table, PyObject* key_record_dict, PyObject* key, bool force) {
+    (void)force;  // no effect on this trie
+    auto* l = PyObject_GC_New(LookupObject, g_find_type);
+    if (l == nullptr) return nullptr;
+    l->table = Py_NewRef(table);
+    l->key_record_dict = Py_XNewRef(key_record_dict);
+    l->key = Py_NewRef(key);
+    l->python_keys = nullptr;
+    l->cursor = nullptr;
+    l->prefix = nullptr;
+    l->decoder = nullptr;
+    l->field_changes = 0;
+    l->started = false;
+    l->done = false;
+    PyObject_GC_Track(l);
+    return reinterpret_cast<PyObject*>(l);
+}
+
+PyType_Spec g_lookup_spec = {"vak.smt.trans_models.tables._Lookup", sizeof(LookupObject), 0,
+                             Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_DISALLOW_INSTANTIATION,
+                             g_lookup_slots};
+
+}  // namespace vak::tables
