@@ -184,3 +184,49 @@ def test_subclass_can_extend():
 
     s = Settings({"name": "x"}, more=1)
     assert s.describe() == "x" and s.data.more == 1
+
+
+# An object made by __new__ (or by a subclass that skips the base __init__)
+# is an empty configuration; a fault here kills the process, so each case
+# runs in a fresh interpreter.
+MADE_WITHOUT_INIT = {
+    "Config.__new__": (
+        "from vak.common.config import Config\n"
+        "c = Config.__new__(Config)\n"
+        "print(len(c), c.get('a'), c.has('a'), list(c), repr(c), c.data, c.to_json())\n"
+        "c['a'] = 1\nc.update(b=2)\nc.load_json('{\"d\": 4}', False)\n"
+        "print(repr(c.copy()), c == {'a': 1, 'b': 2, 'd': 4})\n",
+        ["0 None False [] Config({}) ConfigData() {}", "Config({'a': 1, 'b': 2, 'd': 4}) True"],
+    ),
+    "ConfigData.__new__": (
+        "from vak.common.config import ConfigData\n"
+        "d = ConfigData.__new__(ConfigData)\n"
+        "d.a = 1\n"
+        "print(repr(d), 'a' in d, d == ConfigData())\n",
+        ["ConfigData(a=1) True False"],
+    ),
+    "pickling of protocols 0 and 1": (
+        "import pickle\n"
+        "from vak.common.config import Config, ConfigData\n"
+        "for obj in (Config(a=1), ConfigData()):\n"
+        "    for protocol in (0, 1):\n"
+        "        try:\n            pickle.dumps(obj, protocol)\n        except TypeError:\n            print('refused')\n"
+        "print(pickle.loads(pickle.dumps(Config(a=1), 2)) == {'a': 1})\n",
+        ["refused"] * 4 + ["True"],
+    ),
+    "subclass without the base __init__": (
+        "import copy, pickle\n"
+        "from vak.common.config import Config\n"
+        "class Settings(Config):\n"
+        "    def __init__(self, tag):\n        self.tag = tag\n"
+        "s = Settings('x')\n"
+        "s['k'] = 1\n"
+        "print(s.tag, repr(s), copy.copy(s) == s, pickle.loads(pickle.dumps(Config(s))) == s)\n",
+        ["x Config({'k': 1}) True True"],
+    ),
+}
+
+
+@pytest.mark.parametrize("case", sorted(MADE_WITHOUT_INIT))
+def test_objects_made_without_init_are_empty(run_case, case):
+    run_case(MADE_WITHOUT_INIT[case])

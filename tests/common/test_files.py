@@ -253,11 +253,13 @@ def test_is_gzipped(tmp_path, content, expected):
     assert open_fd_count() == before
 
 
-def test_is_gzipped_of_a_descriptor_number_leaves_it_open(tmp_path):
+@pytest.mark.parametrize("function, expected", [("is_gzipped", False), ("getContentSize", -1)])
+def test_probe_of_a_descriptor_number_leaves_it_open(tmp_path, function, expected):
+    # A number is no path: the caller's descriptor is neither read nor closed.
     fd = os.open(write_bytes(str(tmp_path / "f"), b"abc"), os.O_RDONLY)
     try:
-        assert files.is_gzipped(fd) is False
-        os.fstat(fd)  # still open
+        assert getattr(files, function)(fd) == expected
+        assert os.read(fd, 10) == b"abc"  # still open, at its start
     finally:
         os.close(fd)
 
@@ -628,6 +630,50 @@ def test_progress_reader_reads_a_gzip_pipe_by_lines(tmp_path, pipe_path):
 
     reader = progress.FileReader(pipe_path(PIPE_CONTENTS["gzip-large"]))
     assert list(reader) == list(progress.FileReader(write_bytes(str(tmp_path / "f"), PIPE_CONTENTS["gzip-large"])))
+
+
+RULE_TABLE = "".join("%s ( x0:DT w%d ) ||| x0 v%d @ %s ||| egfp=-0.%d p=1 ||| %d 9 %d ||| 0-0\n"
+                     % ("NPVS"[i % 3] + "P", i, i, "NPVS"[i % 3] + "P", i % 9 + 1, i % 5 + 1, i % 5 + 1)
+                     for i in range(1500)).encode()                                     # > 64 KiB
+EXTRACTED_RULES = "".join("x1 u%d x0 ||| x0 v%d x1 ||| %d ||| 0-0\n" % (i, i, i % 3 + 1)
+                          for i in range(3000)).encode()
+
+
+def sample_lines(name, count):
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "data", "sample", name)
+    with builtins.open(path, "rb") as sample:
+        return b"".join(line for _, line in zip(range(count), sample))
+
+
+@pytest.mark.parametrize("compressed", [False, True])
+@pytest.mark.parametrize(
+    "command, content",
+    [
+        (["filter", "IN", "OUT", "c.c > 2"], RULE_TABLE),
+        (["filter", "IN", "OUT", "c.c > 2", "--progress"], RULE_TABLE),
+        (["rule-convert", "IN", "OUT"], EXTRACTED_RULES),
+        (["glue-rulegen", "IN", "OUT"], RULE_TABLE),
+        (["train", "IN", "trg.txt", "OUT", "--iteration-limit", "2", "--quiet"],
+         sample_lines("bible.kjv-rv1909.en", 200)),
+        (["train", "src.txt", "IN", "OUT", "--iteration-limit", "2", "--quiet"],
+         sample_lines("bible.kjv-rv1909.es", 200)),
+    ],
+    ids=["filter", "filter-progress", "rule-convert", "glue-rulegen", "train-source", "train-target"],
+)
+def test_commands_read_standard_input_as_the_file(tmp_path, monkeypatch, command, content, compressed):
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(sys.path))
+    write_bytes(str(tmp_path / "src.txt"), sample_lines("bible.kjv-rv1909.en", 200))
+    write_bytes(str(tmp_path / "trg.txt"), sample_lines("bible.kjv-rv1909.es", 200))
+    data = gzip.compress(content) if compressed else content
+    write_bytes(str(tmp_path / "in.data"), data)
+    outputs = []
+    for source, out in (("in.data", "from-file.txt"), ("/dev/stdin", "from-pipe.txt")):
+        args = [{"IN": source, "OUT": out}.get(arg, arg) for arg in command]
+        result = subprocess.run([sys.executable, "-m", "vak", *args], input=data, capture_output=True,
+                                cwd=str(tmp_path), timeout=120)
+        assert result.returncode == 0, result.stderr
+        outputs.append(read_bytes(str(tmp_path / out)))
+    assert outputs[0] and outputs[1] == outputs[0]
 
 
 # ------------------------------------------------------------- module frame

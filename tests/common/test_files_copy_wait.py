@@ -237,6 +237,29 @@ def test_concat_into_keeps_what_was_copied_before_a_missing_input(tmp_path):
     assert read_bytes(target) == b"kept\n"
 
 
+@pytest.mark.parametrize("progress", [True, False])
+@pytest.mark.parametrize("spelling", ["same", "other spelling", "symbolic link", "hard link", "path object"])
+def test_concat_into_refuses_a_target_that_is_an_input(tmp_path, logs, fake_progress, progress, spelling):
+    a = write_bytes(tmp_path / "a.txt", b"a line\n")
+    b = write_bytes(tmp_path / "b.txt", b"b line\n")
+    target = {"same": str(a), "other spelling": str(tmp_path / "." / "a.txt"),
+              "symbolic link": str(tmp_path / "link"), "hard link": str(tmp_path / "hard"),
+              "path object": a}[spelling]
+    os.symlink(str(a), str(tmp_path / "link"))
+    os.link(str(a), str(tmp_path / "hard"))
+    with pytest.raises(ValueError) as caught:
+        files.concat_into([str(b), str(a)], target, progress)
+    assert str(caught.value) == "input and output are the same file: '%s'" % target
+    assert read_bytes(a) == b"a line\n" and read_bytes(b) == b"b line\n"
+    assert messages(logs) == [] and fake_progress.views == []
+
+
+def test_concat_into_writes_a_device_that_is_also_an_input(tmp_path):
+    # Writing /dev/null destroys nothing of what reading it gives.
+    a = write_bytes(tmp_path / "a", b"x\n")
+    assert files.concat_into([str(a), "/dev/null"], "/dev/null", False) is None
+
+
 def test_concat_into_with_the_real_progress_reader(tmp_path, run_python, monkeypatch):
     a = write_gzip(tmp_path / "a.gz", b"one\n" * 1000)
     b = write_bytes(tmp_path / "b", b"two\n")

@@ -926,3 +926,189 @@ def test_module_names():
     assert progress.logging is logging and progress.crossver is crossver
     assert progress.put_color is colors.put_color
     assert progress.__doc__ == "Utilities for viewing I/O progress"
+
+
+# ------------------------------------- objects made by __new__; closing during a read
+# Each case runs in a fresh interpreter, since the fault it guards against
+# kills the process; the case prints what the objects gave.
+
+TERMINAL_STREAM = (
+    "import io, sys\n"
+    "class Terminal(io.StringIO):\n"
+    "    def isatty(self):\n"
+    "        return True\n"
+)
+
+NEVER_A_CRASH = {
+    "reader made by __new__ is closed": (
+        "from vak.common import progress\n"
+        "r = progress.FileReader.__new__(progress.FileReader)\n"
+        "print(r.readline(), r.read(3), r.read_byte_line(), list(r), list(r.read_byte_chunks()),\n"
+        "      list(r.read_byte_lines()), r.close())\n"
+        "try:\n    r.tell()\nexcept AssertionError:\n    print('tell raises')\n"
+        "with r:\n    pass\n",
+        ["None None None [] [] [] None", "tell raises"],
+    ),
+    "reader subclass whose __init__ raises": (
+        "import gc\n"
+        "from vak.common import progress\n"
+        "class R(progress.FileReader):\n"
+        "    def __init__(self, path):\n        raise ValueError(path)\n"
+        "try:\n    R('t.txt')\nexcept ValueError:\n    gc.collect()\n    print('raised')\n",
+        ["raised"],
+    ),
+    "reader subclass that skips the base __init__": (
+        "from vak.common import progress\n"
+        "class R(progress.FileReader):\n"
+        "    def __init__(self, path):\n        self.path = path\n"
+        "r = R('t.txt')\n"
+        "print(r.path, r.readline(), list(r))\n"
+        "del r\n"
+        "print('freed')\n",
+        ["t.txt None []", "freed"],
+    ),
+    "counter made by __new__ is zero": (
+        "from vak.common import progress\n"
+        "c = progress.SpeedCounter.__new__(progress.SpeedCounter)\n"
+        "print(c.header, c.color, c.count, c.pos, c.last_count, c.max_count, c.refresh,\n"
+        "      c.start_time, c.last_time, c.force)\n"
+        "c.add(2); c.set_count(3); c.set_position(4); c.view(); c.flush()\n"
+        "print(c.count, c.pos)\n"
+        "c.reset(); c.__exit__(None, None, None); c.__del__()\n"
+        "print(c.count, c.pos)\n",
+        ["None None 0 0 0 0 0.0 0.0 0.0 False", "3 4", "0 0"],
+    ),
+    "walk type cannot be called by itself": (
+        "from vak.common import progress\n"
+        "walk = type(iter(progress.Iterator([])))\n"
+        "for make in (walk, walk.__new__):\n"
+        "    try:\n        make(walk)\n    except TypeError:\n        print('refused')\n",
+        ["refused", "refused"],
+    ),
+    "pickling refused at every protocol": (
+        "import pickle\n"
+        "from vak.common import progress\n"
+        "for obj in (progress.SpeedCounter(), progress.Iterator([]), progress.FileReader('t.txt')):\n"
+        "    for protocol in (0, 2):\n"
+        "        try:\n            pickle.dumps(obj, protocol)\n        except TypeError:\n            print('refused')\n",
+        ["refused"] * 6,
+    ),
+    "iterator made by __new__ is closed": (
+        "from vak.common import progress\n"
+        "it = progress.Iterator.__new__(progress.Iterator)\n"
+        "print(list(it))\n"
+        "try:\n    len(it)\nexcept TypeError:\n    print('len raises')\n"
+        "with it:\n    pass\n",
+        ["[]", "len raises"],
+    ),
+    "tell of a subclass closes the reader": (
+        "from vak.common import progress\n"
+        "class R(progress.FileReader):\n"
+        "    def tell(self):\n        self.close()\n        return 0\n"
+        "r = R('t.txt', force=True, refresh=0)\n"
+        "print(repr(r.readline()), r.readline(), r.read_byte_line())\n"
+        "print(list(R('t.txt')), list(R('t.txt').read_byte_chunks(1)))\n",
+        ["'a\\n' None None", "['a\\n'] [b'a']"],
+    ),
+    "stream of the redraw closes the reader": (
+        TERMINAL_STREAM
+        + "from vak.common import progress\n"
+        "class Closing(Terminal):\n"
+        "    def write(self, text):\n        reader.close()\n        return super().write(text)\n"
+        "sys.stderr = Closing()\n"
+        "reader = progress.FileReader('t.txt', refresh=0)\n"
+        "line = reader.readline()\n"
+        "reader.close()\n"
+        "sys.stderr = sys.__stderr__\n"
+        "print(repr(line), reader.readline())\n",
+        ["'a\\n' None"],
+    ),
+    "stream of the final redraw closes the reader again": (
+        TERMINAL_STREAM
+        + "from vak.common import progress\n"
+        "class Closing(Terminal):\n"
+        "    closing = False\n"
+        "    def write(self, text):\n"
+        "        if self.closing:\n            reader.close()\n"
+        "        return super().write(text)\n"
+        "sys.stderr = stream = Closing()\n"
+        "reader = progress.FileReader('t.txt', refresh=0)\n"
+        "lines = [reader.readline(), reader.readline()]\n"
+        "stream.closing = True\n"
+        "reader.close()\n"
+        "sys.stderr = sys.__stderr__\n"
+        "print(lines, stream.getvalue().endswith('\\n'))\n",
+        ["['a\\n', 'b\\n'] True"],
+    ),
+    "stream of the redraw closes the iterator": (
+        TERMINAL_STREAM
+        + "from vak.common import progress\n"
+        "class Closing(Terminal):\n"
+        "    def write(self, text):\n        it.__exit__(None, None, None)\n        return super().write(text)\n"
+        "sys.stderr = Closing()\n"
+        "it = progress.Iterator([1, 2, 3], refresh=0)\n"
+        "items = list(it)\n"
+        "sys.stderr = sys.__stderr__\n"
+        "print(items)\n",
+        ["[1]"],
+    ),
+    "source of the iterator leaves its with block": (
+        "from vak.common import progress\n"
+        "def source():\n"
+        "    yield 1\n"
+        "    it.__exit__(None, None, None)\n"
+        "    yield 2\n"
+        "    yield 3\n"
+        "it = progress.Iterator(source())\n"
+        "print(list(it))\n",
+        ["[1, 2]"],
+    ),
+    "source of the iterator steps the same walk": (
+        "from vak.common import progress\n"
+        "class Source:\n"
+        "    n = 0\n"
+        "    def __iter__(self):\n        return self\n"
+        "    def __next__(self):\n"
+        "        Source.n += 1\n"
+        "        n = Source.n\n"
+        "        if n > 5:\n            raise StopIteration\n"
+        "        if n == 2:\n            print('inner', list(walk))\n"
+        "        return n\n"
+        "walk = iter(progress.Iterator(Source()))\n"
+        "print(list(walk))\n",
+        ["inner [3, 4, 5]", "[1, 2]"],
+    ),
+    "another thread closes the reader during a read": (
+        "import io, threading\n"
+        "from vak.common import progress\n"
+        "started, closed = threading.Event(), threading.Event()\n"
+        "class Slow(io.RawIOBase):\n"
+        "    def readable(self):\n        return True\n"
+        "    def readline(self, size=-1):\n"
+        "        started.set()\n        closed.wait(30)\n        return b'x\\n'\n"
+        "reader = progress.FileReader(Slow())\n"
+        "def close():\n    started.wait(30)\n    reader.close()\n    closed.set()\n"
+        "threading.Thread(target=close).start()\n"
+        "print(repr(reader.readline()), reader.readline())\n",
+        ["'x\\n' None"],
+    ),
+    "header of the line resets its counter": (
+        TERMINAL_STREAM
+        + "from vak.common import progress\n"
+        "class Header:\n"
+        "    def __bool__(self):\n        counter.reset(header='other', color='red')\n        return True\n"
+        "    def __str__(self):\n        return 'first'\n"
+        "sys.stderr = Terminal()\n"
+        "counter = progress.SpeedCounter(header=Header(), refresh=0)\n"
+        "counter.flush()\n"
+        "sys.stderr = sys.__stderr__\n"
+        "print(counter.header, counter.color)\n",
+        ["other red"],
+    ),
+}
+
+
+@pytest.mark.parametrize("case", sorted(NEVER_A_CRASH))
+def test_never_a_crash(run_case, tmp_path, case):
+    (tmp_path / "t.txt").write_text("a\nb\nc\n")
+    run_case(NEVER_A_CRASH[case])

@@ -97,3 +97,39 @@ def test_enumerators_are_independent_and_pickle():
     assert list(restored) == ["x", "y"]
     assert restored.str2id("z") == 2
     assert len(a) == 2
+
+
+# An object made by __new__ (or by a subclass that skips the base __init__)
+# is an empty map; a fault here kills the process, so each case runs in a
+# fresh interpreter.
+MADE_WITHOUT_INIT = {
+    "__new__": (
+        "from vak.common.vocab import StringEnumerator\n"
+        "v = StringEnumerator.__new__(StringEnumerator)\n"
+        "print(len(v), list(v), 'a' in v, repr(v))\n"
+        "print(v.str2id('a'), v.append('b'), v.id2str(1), list(v))\n",
+        ["0 [] False <StringEnumerator with 0 entries>", "0 1 b ['a', 'b']"],
+    ),
+    "pickling of protocols 0 and 1": (
+        "import pickle\n"
+        "from vak.common.vocab import StringEnumerator\n"
+        "for protocol in (0, 1):\n"
+        "    try:\n        pickle.dumps(StringEnumerator(['a']), protocol)\n    except TypeError:\n        print('refused')\n",
+        ["refused", "refused"],
+    ),
+    "subclass without the base __init__": (
+        "import pickle\n"
+        "from vak.common.vocab import StringEnumerator\n"
+        "class Words(StringEnumerator):\n"
+        "    def __init__(self, tag):\n        self.tag = tag\n"
+        "w = Words('x')\n"
+        "w.append('a')\n"
+        "print(w.tag, list(w), list(pickle.loads(pickle.dumps(StringEnumerator(w)))))\n",
+        ["x ['a'] ['a']"],
+    ),
+}
+
+
+@pytest.mark.parametrize("case", sorted(MADE_WITHOUT_INIT))
+def test_objects_made_without_init_are_empty(run_case, case):
+    run_case(MADE_WITHOUT_INIT[case])

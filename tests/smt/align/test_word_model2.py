@@ -140,3 +140,46 @@ def test_maximize_with_replaced_count_tables(write_corpus):
     Model2Trainer.maximize_step(trainer)
     assert trainer.model.trans_dist[0].tolist() == [0.25] * 4
     assert trainer.model.align_dist[0, 0, 0].tolist() == [1 / trainer.model.align_dist.shape[3]] * 5
+
+
+# ---- ids given as NumPy integers ------------------------------------------------------------
+
+ID_KINDS = [np.int64, np.int32, np.uint16, np.uint64]
+
+
+def as_kind(pairs, kind):
+    return [([kind(i) for i in src], [kind(j) for j in trg]) for src, trg in pairs]
+
+
+@pytest.mark.parametrize("kind", ID_KINDS)
+def test_numpy_integer_ids_count_as_the_ids(write_corpus, tmp_path, kind):
+    trainer = new_trainer(write_corpus)
+    Model1Trainer.train(trainer, 1)
+    Model2Trainer.train(trainer, 1)
+    model, pairs = trainer.model, trainer.sent_pairs
+    numpy_pairs = as_kind(pairs, kind)
+    src, trg = pairs[3]
+    assert model.calc_pair_entropy(*numpy_pairs[3], True) == model.calc_pair_entropy(src, trg, True)
+    assert model.calc_entropy(numpy_pairs) == model.calc_entropy(pairs)
+    for name, pair_list in (("ints", pairs), ("numpy", numpy_pairs)):
+        model.decode_and_save_align(str(tmp_path / name), pair_list, False)
+        model.calc_and_save_scores(str(tmp_path / (name + ".scores")), pair_list, False)
+    for suffix in ("", ".scores"):
+        assert (tmp_path / ("numpy" + suffix)).read_bytes() == (tmp_path / ("ints" + suffix)).read_bytes()
+
+    Model2Trainer.expect_step(trainer)
+    counts = trainer.count_cooc_src2trg.copy(), trainer.count_align_trg2src.copy()
+    trainer.sent_pairs = numpy_pairs
+    Model2Trainer.expect_step(trainer)
+    np.testing.assert_array_equal(trainer.count_cooc_src2trg, counts[0])
+    np.testing.assert_array_equal(trainer.count_align_trg2src, counts[1])
+
+
+@pytest.mark.parametrize("bad", [1.0, np.float64(1.0), "1", None])
+def test_ids_that_are_no_integers_are_refused(write_corpus, bad):
+    trainer = new_trainer(write_corpus)
+    trainer.setup()
+    with pytest.raises(ValueError, match="Buffer dtype mismatch, expected 'int64_t' but got"):
+        trainer.model.calc_pair_entropy([0, bad], [0], True)
+    with pytest.raises(ValueError, match="Buffer dtype mismatch"):
+        trainer.model.calc_entropy([([0, 1], [0, bad])])

@@ -280,15 +280,17 @@ def test_decoding_an_empty_corpus(tmp_path):
 # ---- the trainer's files after training, against the layout written out in Python ---------------
 
 
-def expected_trans_lines(trainer, threshold, nbest):
+def expected_trans_lines(trainer, threshold, nbest, model_layout=False):
     vocab, trans, counts = trainer.model.vocab, trainer.model.trans_dist, trainer.count_cooc_src2trg
     lines = []
     for s in range(len(vocab.src)):
         entries = sorted(enumerate(trans[s]), key=lambda entry: -entry[1])[:nbest]
         for t, p in entries:
             p32 = float(np.float32(p))
-            if p32 > threshold:
-                lines.append(f"{vocab.src.id2str(s)}\t{vocab.trg.id2str(t)}\t{p32:.8f}\t{counts[s, t]:.2f}")
+            if p32 <= threshold:
+                continue
+            words = f"{vocab.src.id2str(s)}\t{vocab.trg.id2str(t)}"
+            lines.append(f"{words}\t{p32!r}" if model_layout else f"{words}\t{p32:.8f}\t{counts[s, t]:.2f}")
     return lines
 
 
@@ -303,14 +305,21 @@ def expected_align_lines(trainer, threshold):
     return lines
 
 
-def test_trained_tables_match_their_layout(write_corpus, tmp_path):
-    rng = np.random.default_rng(7)
-    src_lines = [" ".join(f"s{rng.integers(12)}" for _ in range(rng.integers(1, 6))) for _ in range(40)]
-    trg_lines = [" ".join(f"t{rng.integers(15)}" for _ in range(rng.integers(1, 6))) for _ in range(40)]
+def trained_on_random_pairs(write_corpus, seed, pairs, longest, model2_steps):
+    """A trainer after 3 Model 1 steps and `model2_steps` Model 2 steps on
+    `pairs` random sentence pairs of 12 source and 15 target words."""
+    rng = np.random.default_rng(seed)
+    src_lines = [" ".join(f"s{rng.integers(12)}" for _ in range(rng.integers(1, longest))) for _ in range(pairs)]
+    trg_lines = [" ".join(f"t{rng.integers(15)}" for _ in range(rng.integers(1, longest))) for _ in range(pairs)]
     src, trg = write_corpus(src_lines, trg_lines)
     trainer = Model2Trainer({"src_path": src, "trg_path": trg})
     Model1Trainer.train(trainer, 3)
-    Model2Trainer.train(trainer, 3)
+    Model2Trainer.train(trainer, model2_steps)
+    return trainer
+
+
+def test_trained_tables_match_their_layout(write_corpus, tmp_path):
+    trainer = trained_on_random_pairs(write_corpus, seed=7, pairs=40, longest=6, model2_steps=3)
     for threshold, nbest in [(0.001, 100), (0.05, 3), (-1.0, None)]:
         out = tmp_path / "t.txt"
         trainer.save_trans_dist(str(out), threshold, nbest)
@@ -319,3 +328,36 @@ def test_trained_tables_match_their_layout(write_corpus, tmp_path):
         out = tmp_path / "a.txt"
         trainer.save_align_dist(str(out), threshold)
         assert read_lines(out) == expected_align_lines(trainer, threshold)
+
+
+def smooth(table, counts):
+    table += 0.01
+    table /= table.sum(1, keepdims=True)
+
+
+def one_cell_outside_the_corpus(table, counts):
+    s, t = np.argwhere(counts == 0)[0]
+    table[s, t] = 0.9
+
+
+def a_view_written_through(table, counts):
+    view = table[:, ::2]
+    view[...] = 0.3
+
+
+@pytest.mark.parametrize("edit", [smooth, one_cell_outside_the_corpus, a_view_written_through])
+def test_tables_edited_in_place_after_training_are_written_whole(write_corpus, tmp_path, edit):
+    # The maximisation leaves 0 in every cell no sentence pair reaches; a
+    # table changed in place afterwards has entries there, and the written
+    # table holds each that passes, as a plain sort of every row gives.
+    trainer = trained_on_random_pairs(write_corpus, seed=11, pairs=30, longest=4, model2_steps=2)
+    table = trainer.model.trans_dist
+    assert (table == 0).any()
+    edit(table, trainer.count_cooc_src2trg)
+    assert trainer.model.trans_dist is table
+    out = tmp_path / "t.txt"
+    for threshold, nbest in [(0.001, 100), (0.05, 3)]:
+        trainer.save_trans_dist(str(out), threshold, nbest)
+        assert read_lines(out) == expected_trans_lines(trainer, threshold, nbest)
+        wm.Model.save_trans_dist(trainer.model, str(out), threshold, nbest)
+        assert read_lines(out) == expected_trans_lines(trainer, threshold, nbest, model_layout=True)

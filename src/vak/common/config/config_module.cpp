@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <string>
 
+#include "shared/construct_on_new.h"
+
 namespace py = pybind11;
 
 namespace {
@@ -20,8 +22,10 @@ namespace {
 // access needs no code of ours and `vars(conf.data)` is the settings dict.
 struct ConfigData {};
 
+// An object made by `Config.__new__` is already an empty configuration: its
+// `data` exists from the start (ConfigData is bound before Config is).
 struct Config {
-    py::object data;
+    py::object data = py::cast(ConfigData{});
 };
 
 py::dict values_of_data(py::handle data) { return py::reinterpret_borrow<py::dict>(data.attr("__dict__")); }
@@ -65,9 +69,16 @@ void merge(py::dict values, py::handle base, const py::kwargs& kwargs) {
 }
 
 Config make_config(py::handle base, const py::kwargs& kwargs) {
-    Config conf{py::cast(ConfigData{})};
+    Config conf;
     merge(values_of(conf), base, kwargs);
     return conf;
+}
+
+// The constructor and the unpickling fill the Config that `__new__` made.
+void fill_config(py::detail::value_and_holder& v_h, py::handle base, const py::kwargs& kwargs) {
+    Config* conf = vak::construct_on_new::value_for_init<Config>(v_h);
+    conf->data = py::cast(ConfigData{});
+    merge(values_of(*conf), base, kwargs);
 }
 
 bool is_set(const py::dict& values, py::handle key) {
@@ -139,9 +150,13 @@ bool equal_values(const Config& conf, py::handle other) {
 PYBIND11_MODULE(config, m, py::mod_gil_not_used()) {
     m.doc() = "Settings objects of the commands";
 
-    py::class_<ConfigData>(m, "ConfigData", py::dynamic_attr(),
-                           "The settings of a Config as attributes.")
-        .def(py::init<>())
+    py::class_<ConfigData> data_class(m, "ConfigData", py::dynamic_attr(),
+                                      "The settings of a Config as attributes.");
+    vak::construct_on_new::install(data_class);
+    data_class
+        .def("__init__",
+             [](py::detail::value_and_holder& v_h) { vak::construct_on_new::value_for_init<ConfigData>(v_h); },
+             py::detail::is_new_style_constructor())
         .def("__repr__",
              [](py::handle self) {
                  std::string out = "ConfigData(";
@@ -159,12 +174,16 @@ PYBIND11_MODULE(config, m, py::mod_gil_not_used()) {
              })
         .def("__contains__", [](py::handle self, py::handle key) { return values_of_data(self).contains(key); });
 
-    py::class_<Config>(m, "Config",
-                       "Settings: built from nothing, a mapping or another Config, with keyword "
-                       "overrides; values are attributes of `data` and items of the Config.")
-        .def(py::init([](const py::args& args, const py::kwargs& kwargs) {
-            return make_config(base_of(args, "Config"), kwargs);
-        }))
+    py::class_<Config> config_class(m, "Config",
+                                    "Settings: built from nothing, a mapping or another Config, with keyword "
+                                    "overrides; values are attributes of `data` and items of the Config.");
+    vak::construct_on_new::install(config_class);
+    config_class
+        .def("__init__",
+             [](py::detail::value_and_holder& v_h, const py::args& args, const py::kwargs& kwargs) {
+                 fill_config(v_h, base_of(args, "Config"), kwargs);
+             },
+             py::detail::is_new_style_constructor())
         .def_property_readonly("data", [](const Config& conf) { return conf.data; })
         .def("update",
              [](const Config& conf, const py::args& args, const py::kwargs& kwargs) {
@@ -206,9 +225,11 @@ PYBIND11_MODULE(config, m, py::mod_gil_not_used()) {
         .def("__str__", &readable)
         .def("__repr__",
              [](const Config& conf) { return "Config(" + py::repr(values_of(conf)).cast<std::string>() + ")"; })
-        .def(py::pickle([](const Config& conf) { return py::make_tuple(values_of(conf).attr("copy")()); },
-                        [](py::tuple state) {
-                            if (state.size() != 1) throw std::runtime_error("invalid Config state");
-                            return make_config(state[0], py::kwargs());
-                        }));
+        .def("__getstate__", [](const Config& conf) { return py::make_tuple(values_of(conf).attr("copy")()); })
+        .def("__setstate__",
+             [](py::detail::value_and_holder& v_h, const py::tuple& state) {
+                 if (state.size() != 1) throw std::runtime_error("invalid Config state");
+                 fill_config(v_h, state[0], py::kwargs());
+             },
+             py::detail::is_new_style_constructor());
 }

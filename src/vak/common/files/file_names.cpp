@@ -33,4 +33,12 @@ bool path_is_empty_file(const std::string& path) {
     return S_ISREG(info.st_mode) && info.st_size == 0;
 }
 
+bool same_regular_file(const std::string& input, const std::string& output) {
+    struct stat in_info;
+    struct stat out_info;
+    if (::stat(output.c_str(), &out_info) != 0 || !S_ISREG(out_info.st_mode)) return false;
+    if (::stat(input.c_str(), &in_info) != 0) return false;
+    return in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino;
+}
+
 }  // namespace vak::files

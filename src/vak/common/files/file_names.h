@@ -61,4 +61,11 @@ ModeQuery mode_query(std::string_view name);
 // links) holds no bytes; false when it holds some or cannot be examined.
 bool path_is_empty_file(const std::string& path);
 
+// True when `input` and `output` name one and the same regular file (same
+// device and inode: another spelling, a symbolic or a hard link). Writing
+// such an output truncates the input before it is read. Other kinds of
+// file (a terminal, /dev/null, a pipe) are not refused: writing them
+// destroys nothing of what reading them gives.
+bool same_regular_file(const std::string& input, const std::string& output);
+
 }  // namespace vak::files

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shared/argcheck.h"
+#include "shared/construct_on_new.h"
 #include "shared/machine_args.h"
 #include "vak/common/progress/progress_globals.h"
 #include "vak/common/progress/status_format.h"
@@ -148,7 +149,7 @@ bool SpeedCounter::view(bool flush_flag) {
 // of the kind Exception that ended it; what was written before stays written.
 // Interruptions (not of the kind Exception) pass out.
 py::object SpeedCounter::draw_guarded(py::handle stream, double now, const py::str& header_part,
-                                      const std::string& percent) {
+                                      const std::string& percent, py::handle line_color) {
     try {
         const bool show_bytes = core.show_bytes();
         const std::string speed = speed_text(core.count - core.last_count, now - core.last_time, show_bytes);
@@ -164,7 +165,7 @@ py::object SpeedCounter::draw_guarded(py::handle stream, double now, const py::s
         tail += "/s]";
         py::str line = py::str("[" + stamp + "] ") + header_part + py::str(tail) +
                        py::reinterpret_borrow<py::str>(BACK_WHITE);
-        py::object colored = module_global("put_color")(line, color);
+        py::object colored = module_global("put_color")(line, line_color);
         stream.attr("write")(colored);
         return py::none();
     } catch (const ZeroIntervalError& error) {
@@ -182,10 +183,14 @@ py::object SpeedCounter::draw_guarded(py::handle stream, double now, const py::s
 }
 
 void SpeedCounter::draw(py::handle stream, double now) {
+    // Own references: the header's text form, the colouring and the stream
+    // run script code, which may reset this counter with other settings.
+    py::object header_now = header;
+    py::object color_now = color;
     py::str header_part("");
-    if (truth(header)) header_part = py::str(header) + py::str(": ");
+    if (truth(header_now)) header_part = py::str(header_now) + py::str(": ");
     const std::string percent = percent_part(core.count, core.pos, core.max_count);
-    py::object failure = draw_guarded(stream, now, header_part, percent);
+    py::object failure = draw_guarded(stream, now, header_part, percent, color_now);
     if (!failure.is_none()) log_drawing_failure(failure);
 }
 
@@ -229,15 +234,15 @@ void bind_speed_counter(py::module_& module) {
     using Class = py::class_<SpeedCounter, PySpeedCounter>;
     Class cls(module, "SpeedCounter");
     globals().speed_counter_type = cls.ptr();
+    // A counter exists from its allocation on, with header and colour None
+    // and every number zero, until its constructor runs.
+    construct_on_new::install(cls);
 
     cls.def(
         "__init__",
         [](py::detail::value_and_holder& v_h, py::object header, py::object max_count,
            py::object refresh, py::object force, py::object color) {
-            SpeedCounter* counter = (Py_TYPE(v_h.inst) != v_h.type->type) ? new PySpeedCounter()
-                                                                          : new SpeedCounter();
-            v_h.value_ptr() = counter;
-            v_h.type->init_instance(v_h.inst, nullptr);
+            SpeedCounter* counter = construct_on_new::value_for_init<SpeedCounter, PySpeedCounter>(v_h);
             counter->construct(header, max_count, refresh, force, color);
         },
         py::detail::is_new_style_constructor(), py::arg("header") = py::str(""),

@@ -53,7 +53,7 @@ private:
     static pybind11::object none() { return pybind11::none(); }
     void draw(pybind11::handle stream, double now);
     pybind11::object draw_guarded(pybind11::handle stream, double now, const pybind11::str& header_part,
-                                  const std::string& percent);
+                                  const std::string& percent, pybind11::handle line_color);
 };
 
 // Registers the class on the module.

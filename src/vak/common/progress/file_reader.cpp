@@ -1,7 +1,11 @@
 #include "vak/common/progress/file_reader.h"
 
+#include <utility>
+
 #include "shared/argcheck.h"
+#include "shared/construct_on_new.h"
 #include "shared/machine_args.h"
+#include "vak/common/files/stream_guard.h"
 #include "vak/common/progress/progress_globals.h"
 #include "vak/common/progress/progress_sequences.h"
 
@@ -124,7 +128,10 @@ void FileReader::construct(py::handle new_source, py::handle header, py::handle 
 }
 
 void FileReader::counter_add(uint64_t amount) {
-    if (counter == nullptr) argcheck::raise_none_attribute("add");
+    if (counter == nullptr) {
+        if (closed_meanwhile()) return;
+        argcheck::raise_none_attribute("add");
+    }
     counter->add(amount, false);
 }
 
@@ -140,24 +147,35 @@ void FileReader::sync_position() {
     }
 }
 
+// Script code may run in tell() (a subclass's), in the test clock and in
+// the redraw (the stream's write), and may close this reader: the fields
+// are read again after each, and the counter is held for the redraw.
 void FileReader::update_position_and_view() {
     if (counter == nullptr) {
+        if (closed_meanwhile()) return;
         sync_position();
         argcheck::raise_none_attribute("view");
     }
-    if (!tell_every_read && counter->core.held_back(clock_now(), false)) {
-        position_stale = true;
-        return;
+    if (!tell_every_read) {
+        const double now = clock_now();
+        if (counter == nullptr) return;  // closed meanwhile
+        if (counter->core.held_back(now, false)) {
+            position_stale = true;
+            return;
+        }
     }
     sync_position();
+    if (counter == nullptr) return;  // closed meanwhile
+    py::object held = counter_object;
     counter->view(false);
 }
 
 py::object FileReader::_read_byte_line(bool countup) {
     if (source.is_none()) return py::none();
-    py::object line = (!source_readline || source_readline.is_none())
-                          ? source.attr("readline")()
-                          : call_checked(PyObject_CallNoArgs(source_readline.ptr()));
+    // Own references: the call may close this reader, which lets go of both.
+    py::object readline = (!source_readline || source_readline.is_none()) ? source.attr("readline")
+                                                                           : source_readline;
+    py::object line = call_checked(PyObject_CallNoArgs(readline.ptr()));
     if (countup) counter_add(length_of(line));
     update_position_and_view();
     return line;
@@ -165,7 +183,8 @@ py::object FileReader::_read_byte_line(bool countup) {
 
 py::object FileReader::read(py::object size) {
     if (source.is_none()) return py::none();
-    py::object buffer = source.attr("read")(size);
+    py::object read_method = source.attr("read");  // held: the read may close this reader
+    py::object buffer = read_method(size);
     counter_add(length_of(buffer));
     update_position_and_view();
     if (!PyBytes_Check(buffer.ptr())) argcheck::raise_expected("bytes", buffer);
@@ -209,7 +228,8 @@ py::object FileReader::text_of(py::object line) {
 
 int64_t FileReader::tell() {
     if (raw_tell) {
-        py::object position = call_checked(PyObject_CallNoArgs(raw_tell.ptr()));
+        py::object method = raw_tell;  // held: a file written in Python may close the reader in its tell
+        py::object position = call_checked(PyObject_CallNoArgs(method.ptr()));
         if (PyLong_CheckExact(position.ptr())) {
             long long value = PyLong_AsLongLong(position.ptr());
             if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
@@ -222,14 +242,24 @@ int64_t FileReader::tell() {
 
 void FileReader::close() {
     if (source.is_none()) return;
-    if (position_stale && counter != nullptr) sync_position();
-    if (!counter_object.is_none()) counter->reset_all_default();
-    counter_object = py::none();
-    counter = nullptr;
-    source.attr("close")();
-    source = py::none();
+    if (position_stale && counter != nullptr) {
+        sync_position();  // a subclass's tell() may close the reader itself
+        if (source.is_none()) return;
+    }
+    // Both fields are let go of before any script code runs: the final
+    // redraw writes to a stream whose code may close this reader again (it
+    // then finds it closed), and the objects stay alive through the locals.
+    // A failing final redraw still closes the source (the guard does).
+    files::binding::StreamGuard closing_source;
+    closing_source.stream = std::exchange(source, py::none());
+    py::object closing_counter = std::exchange(counter_object, py::none());
+    SpeedCounter* closing = std::exchange(counter, nullptr);
     source_readline = py::object();
     raw_tell = py::object();
+    position_stale = false;
+    if (!closing_counter.is_none()) closing->reset_all_default();
+    py::object closed = std::move(closing_source.stream);
+    closed.attr("close")();
 }
 
 py::object make_reader(py::handle source, py::handle header, bool quiet) {
@@ -244,13 +274,14 @@ void bind_file_reader(py::module_& module) {
     auto* type = reinterpret_cast<PyTypeObject*>(cls.ptr());
     type->tp_finalize = finalize_reader;
 
+    // A reader exists, closed, from its allocation on: a subclass whose
+    // __init__ fails or skips the base's still has one to read and free.
+    construct_on_new::install(cls);
     cls.def(
         "__init__",
         [](py::detail::value_and_holder& v_h, py::object source, py::object header, py::object refresh,
            py::object force) {
-            FileReader* reader = (Py_TYPE(v_h.inst) != v_h.type->type) ? new PyFileReader() : new FileReader();
-            v_h.value_ptr() = reader;
-            v_h.type->init_instance(v_h.inst, nullptr);
+            FileReader* reader = construct_on_new::value_for_init<FileReader, PyFileReader>(v_h);
             reader->construct(source, header, refresh, force, false);
         },
         py::detail::is_new_style_constructor(), py::arg("source"), py::arg("header") = py::str(""),

@@ -45,6 +45,12 @@ public:
     }
 
 private:
+    // Script code run during a read (the source's read, a subclass's tell,
+    // the stream of the redraw) may close the reader. The read then hands
+    // out what it already got, uncounted; the next read finds the reader
+    // closed. A reader whose construction failed after opening (a source
+    // and no counter) still fails at the counter.
+    bool closed_meanwhile() const { return source.is_none(); }
     void counter_add(uint64_t amount);
     // Sets the counter's position to tell(), discarding failures of the kind
     // Exception, then asks the counter for a redraw.

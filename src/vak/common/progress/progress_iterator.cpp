@@ -1,6 +1,8 @@
 #include "vak/common/progress/progress_iterator.h"
 
-#include "shared/argcheck.h"
+#include <utility>
+
+#include "shared/construct_on_new.h"
 #include "vak/common/progress/progress_globals.h"
 #include "vak/common/progress/progress_sequences.h"
 
@@ -17,8 +19,6 @@ Iterator::~Iterator() {
     }
 }
 
-void Iterator::throw_no_counter() { argcheck::raise_none_attribute("add"); }
-
 void Iterator::construct(py::handle new_source, py::handle header, py::handle refresh, py::handle force,
                          py::handle max_count) {
     if (!py::isinstance(new_source, module_global("Iterable"))) {
@@ -33,22 +33,25 @@ void Iterator::construct(py::handle new_source, py::handle header, py::handle re
 
 void Iterator::close() {
     if (source.is_none()) return;
-    if (!counter_object.is_none()) counter->reset_all_default();
-    counter_object = py::none();
-    counter = nullptr;
-    source = py::none();
+    // Let go of both fields before the final redraw, whose stream may close
+    // this iterator again (it then finds it closed); the locals keep the
+    // counter alive until the redraw is over.
+    py::object closing_counter = std::exchange(counter_object, py::none());
+    SpeedCounter* closing = std::exchange(counter, nullptr);
+    py::object closing_source = std::exchange(source, py::none());
+    if (!closing_counter.is_none()) closing->reset_all_default();
 }
 
 void bind_iterator(py::module_& module) {
     py::class_<Iterator> cls(module, "Iterator");
     globals().iterator_type = cls.ptr();
+    // An iterator exists, closed, from its allocation on.
+    construct_on_new::install(cls);
     cls.def(
         "__init__",
         [](py::detail::value_and_holder& v_h, py::object source, py::object header, py::object refresh,
            py::object force, py::object max_count) {
-            auto* iterator = new Iterator();
-            v_h.value_ptr() = iterator;
-            v_h.type->init_instance(v_h.inst, nullptr);
+            Iterator* iterator = construct_on_new::value_for_init<Iterator>(v_h);
             iterator->construct(source, header, refresh, force, max_count);
         },
         py::detail::is_new_style_constructor(), py::arg("source"), py::arg("header") = py::str(""),
@@ -56,7 +59,8 @@ void bind_iterator(py::module_& module) {
         py::arg("max_count") = -1);
     cls.def("__iter__", [](py::object self) { return iterator_items(self, self.cast<Iterator*>()); });
     cls.def("__len__", [](Iterator& self) {
-        Py_ssize_t length = PyObject_Length(self.wrapped().ptr());
+        py::object wrapped = py::reinterpret_borrow<py::object>(self.wrapped());  // held: __len__ may close us
+        Py_ssize_t length = PyObject_Length(wrapped.ptr());
         if (length < 0) throw py::error_already_set();
         return length;
     });

@@ -24,15 +24,17 @@ public:
 
     bool is_open() const { return !source.is_none(); }
     pybind11::handle wrapped() const { return source; }
-    // Counts one item with a redraw attempt.
-    void count_item() {
-        if (counter == nullptr) throw_no_counter();
+    // Counts one item with a redraw attempt. The counter is held through the
+    // redraw, whose stream may close this iterator. False when the iterator
+    // was closed (its counter is gone): the item goes out uncounted.
+    bool count_item() {
+        if (counter == nullptr) return false;
+        pybind11::object held = counter_object;
         counter->add(1, true);
+        return true;
     }
 
 private:
-    [[noreturn]] static void throw_no_counter();
-
     pybind11::object counter_object = pybind11::none();
     SpeedCounter* counter = nullptr;
     pybind11::object source = pybind11::none();

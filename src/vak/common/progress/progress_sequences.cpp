@@ -86,10 +86,19 @@ PyObject* next_item(SequenceObject* sequence) {
         return nullptr;
     }
     if (sequence->state == nullptr) {
-        sequence->state = PyObject_GetIter(iterator->wrapped().ptr());
-        if (sequence->state == nullptr) return nullptr;
+        py::object wrapped = py::reinterpret_borrow<py::object>(iterator->wrapped());
+        PyObject* state = PyObject_GetIter(wrapped.ptr());
+        if (state == nullptr) return nullptr;
+        if (sequence->state == nullptr) {
+            sequence->state = state;
+        } else {
+            Py_DECREF(state);  // a nested step (from the wrapped object's code) got there first
+        }
     }
-    PyObject* item = Py_TYPE(sequence->state)->tp_iternext(sequence->state);
+    // Held for the step: the wrapped object's code may step this sequence
+    // again and end it, which lets go of the sequence's own reference.
+    py::object state = py::reinterpret_borrow<py::object>(sequence->state);
+    PyObject* item = Py_TYPE(state.ptr())->tp_iternext(state.ptr());
     if (item == nullptr) {
         if (PyErr_Occurred()) {
             if (!PyErr_ExceptionMatches(PyExc_StopIteration)) return nullptr;
@@ -100,18 +109,16 @@ PyObject* next_item(SequenceObject* sequence) {
         iterator->close();
         return nullptr;
     }
-    try {
-        iterator->count_item();
-    } catch (...) {
-        Py_DECREF(item);
-        throw;
-    }
-    return item;
+    py::object handed_out = py::reinterpret_steal<py::object>(item);
+    // An iterator closed while its source made the item (the source left
+    // its `with` block) hands the item out uncounted; the next step ends.
+    iterator->count_item();
+    return handed_out.release().ptr();
 }
 
 PyObject* sequence_next(PyObject* self) {
     auto* sequence = reinterpret_cast<SequenceObject*>(self);
-    if (sequence->done) return nullptr;
+    if (sequence->done || sequence->owner == nullptr) return nullptr;
     try {
         if (sequence->kind == SequenceKind::kItems) return next_item(sequence);
         return next_from_reader(sequence);
@@ -129,11 +136,13 @@ PyType_Slot sequence_slots[] = {
     {0, nullptr},
 };
 
+// Sequences are made only by the readers and iterators they walk: one made
+// by the type itself would walk nothing, so the type cannot be called.
 PyType_Spec sequence_spec = {
     "vak.common.progress.sequence",
     sizeof(SequenceObject),
     0,
-    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC,
+    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_DISALLOW_INSTANTIATION,
     sequence_slots,
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shared/argcheck.h"
+#include "shared/construct_on_new.h"
 #include "vak/common/vocab/string_enumerator.h"
 #include "vak/common/vocab/vocab_text.h"
 
@@ -56,15 +57,18 @@ py::list words(const StringEnumerator& self) {
 PYBIND11_MODULE(vocab, m, py::mod_gil_not_used()) {
     m.doc() = "Dense string-to-id enumeration";
 
-    py::class_<StringEnumerator>(m, "StringEnumerator",
-                                 "Dense string-to-id map: ids 0, 1, 2, ... in order of first "
-                                 "insertion; a string already present keeps its id.")
-        .def(py::init([](py::object words) {
-                 StringEnumerator self;
-                 if (!words.is_none()) append_all(self, words);
-                 return self;
-             }),
-             py::arg("words") = py::none(), "Optionally registers the strings of an iterable, in order.")
+    py::class_<StringEnumerator> cls(m, "StringEnumerator",
+                                     "Dense string-to-id map: ids 0, 1, 2, ... in order of first "
+                                     "insertion; a string already present keeps its id.");
+    // An object made by `__new__` is already an empty map.
+    vak::construct_on_new::install(cls);
+    cls.def("__init__",
+             [](py::detail::value_and_holder& v_h, py::object words) {
+                 StringEnumerator* self = vak::construct_on_new::value_for_init<StringEnumerator>(v_h);
+                 if (!words.is_none()) append_all(*self, words);
+             },
+             py::detail::is_new_style_constructor(), py::arg("words") = py::none(),
+             "Optionally registers the strings of an iterable, in order.")
         .def("append", &str2id, py::arg("word"),
              "Register a string; returns its id (the existing id when already present).")
         .def("str2id", &str2id, py::arg("word"),
@@ -82,11 +86,13 @@ PYBIND11_MODULE(vocab, m, py::mod_gil_not_used()) {
              [](const StringEnumerator& self) {
                  return "<StringEnumerator with " + std::to_string(self.size()) + " entries>";
              })
-        .def(py::pickle([](const StringEnumerator& self) { return py::make_tuple(words(self)); },
-                        [](py::tuple state) {
-                            if (state.size() != 1) throw std::runtime_error("invalid StringEnumerator state");
-                            StringEnumerator self;
-                            append_all(self, state[0]);
-                            return self;
-                        }));
+        .def("__getstate__", [](const StringEnumerator& self) { return py::make_tuple(words(self)); })
+        .def("__setstate__",
+             [](py::detail::value_and_holder& v_h, const py::tuple& state) {
+                 if (state.size() != 1) throw std::runtime_error("invalid StringEnumerator state");
+                 StringEnumerator* self = vak::construct_on_new::value_for_init<StringEnumerator>(v_h);
+                 self->clear();
+                 append_all(*self, state[0]);
+             },
+             py::detail::is_new_style_constructor());
 }

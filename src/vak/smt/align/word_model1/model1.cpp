@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vak/smt/align/word_models/scratch_buffer.h"
+#include "vak/smt/align/core/scratch_buffer.h"
 
 namespace vak::align {
 
@@ -15,7 +15,9 @@ void model1_step(Trainer& trainer) { static_cast<Model1Trainer&>(trainer).Model1
 }  // namespace
 
 double Model1::calc_pair_entropy(py::handle src_sent, py::handle trg_sent, bool normalize) {
-    const Table2 trans = table2(trans_dist, false);
+    // Reading the ids may run Python code (an iterable, an `__index__`).
+    const py::object trans_ref = trans_dist;
+    const Table2 trans = table2(trans_ref, false);
     const auto src = convert_ids(src_sent, trans.rows, 0);
     const auto trg = convert_ids(trg_sent, trans.cols, 1);
     return model1_pair_entropy(src.data(), static_cast<std::int64_t>(src.size()), trg.data(),
@@ -29,9 +31,10 @@ void Model1Trainer::init() {
 }
 
 void Model1Trainer::init_trans_dist() {
-    Vocab& vocab = model_ref().vocab_ref();
-    const auto len_src = static_cast<std::int32_t>(py::len(vocab.src));
-    const auto len_trg = static_cast<std::int32_t>(py::len(vocab.trg));
+    const Held<Model> m = model_ref();
+    const Held<Vocab> vocab = m->vocab_ref();
+    const auto len_src = static_cast<std::int32_t>(py::len(vocab->src));
+    const auto len_trg = static_cast<std::int32_t>(py::len(vocab->trg));
     log_info(kHere, py::str("initializing word translation probabilities as uniform distribution"));
     py::array table = empty_table({len_src, len_trg});
     const Table2 view = table2(table, true);
@@ -44,30 +47,30 @@ void Model1Trainer::init_trans_dist() {
     log_info(kHere, py::str("word translation distribution matrix size: {} [src words] x {} [trg words] x {} "
                             "[bytes] = {:,d} [bytes]")
                         .format(len_src, len_trg, 8, bytes));
-    model_ref().trans_dist = table;
+    m->trans_dist = table;
 }
 
 void Model1Trainer::setup() {
     Trainer::setup();
-    if (model_ref().trans_dist.is_none()) init_trans_dist();
+    if (model_ref()->trans_dist.is_none()) init_trans_dist();
 }
 
 void Model1Trainer::expect_step() {
-    Model& m = model_ref();
-    Vocab& vocab = m.vocab_ref();
-    const std::int64_t len_src = static_cast<std::int64_t>(py::len(vocab.src));
-    const std::int64_t len_trg = static_cast<std::int64_t>(py::len(vocab.trg));
-    const py::object trans_ref = m.trans_dist;  // kept alive while the GIL is released
+    const Held<Model> m = model_ref();
+    const Held<Vocab> vocab = m->vocab_ref();
+    const std::int64_t len_src = static_cast<std::int64_t>(py::len(vocab->src));
+    const std::int64_t len_trg = static_cast<std::int64_t>(py::len(vocab->trg));
+    const py::object trans_ref = m->trans_dist, pairs = sent_pairs;  // held by the call
     const Table2 trans = table2(trans_ref, false);
     log_info(kHere, py::str("computing expected co-occurrence counts of source word and target word"));
-    ProgressSteps progress(kHere, sent_pairs, "processing");
+    ProgressSteps progress(kHere, pairs, "processing");
     PairLimits limits;
     limits.src_ids = std::min(trans.rows, len_src);
     limits.trg_ids = std::min(trans.cols, len_trg);
-    const bool list_like = PyList_Check(sent_pairs.ptr()) || PyTuple_Check(sent_pairs.ptr());
-    ConvertedPairs converted = convert_pairs(list_like ? sent_pairs : progress.view(), limits);
+    const bool list_like = PyList_Check(pairs.ptr()) || PyTuple_Check(pairs.ptr());
+    ConvertedPairs converted = convert_pairs(list_like ? pairs : progress.view(), limits);
     if (!list_like) progress.consumed();
-    auto plan = m.plan_for(std::move(converted.corpus), trans.rows, trans.cols);
+    auto plan = m->plan_for(std::move(converted.corpus), trans.rows, trans.cols);
     count_cooc_src2trg = fresh_count_table(count_cooc_src2trg, {len_src, len_trg}, cooc_state_, false, plan.get());
     const py::object counts_ref = count_cooc_src2trg;
     const Table2 counts = table2(counts_ref, true);
@@ -103,7 +106,7 @@ void Model1Trainer::maximize_step() {
 }
 
 void Model1Trainer::train_step() {
-    if (model_ref().trans_dist.is_none()) {
+    if (model_ref()->trans_dist.is_none()) {
         setup();
         return;
     }
@@ -117,16 +120,22 @@ void Model1Trainer::train(std::int32_t iteration_limit) {
 
 void run_training_loop(Trainer& trainer, std::int32_t iteration_limit, AlignModule module, const char* start_line,
                        void (*step)(Trainer&)) {
+    // The entropy of the model and corpus the trainer has when it is asked.
+    auto entropy_now = [&trainer] {
+        const Held<Model> model = trainer.model_ref();
+        const py::object pairs = trainer.sent_pairs;
+        return model->calc_entropy(pairs);
+    };
     trainer.setup();
     log_info(module, py::str("----"));
     log_info(module, py::str(start_line));
-    double last_entropy = trainer.model_ref().calc_entropy(trainer.sent_pairs);
+    double last_entropy = entropy_now();
     log_info(module, concat("initial entropy: ", py::float_(last_entropy)));
     for (std::int32_t n = 0; n < iteration_limit; ++n) {
         log_info(module, py::str("--"));
         log_info(module, py::str("step: {} / {}").format(n + 1, iteration_limit));
         step(trainer);
-        const double entropy = trainer.model_ref().calc_entropy(trainer.sent_pairs);
+        const double entropy = entropy_now();
         log_info(module, concat("entropy: ", py::float_(entropy)));
         // An entropy that does not fall ends training (NaN never does).
         if (entropy >= last_entropy) break;

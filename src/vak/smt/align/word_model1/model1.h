@@ -34,3 +34,7 @@ VAK_ALIGN_API void run_training_loop(Trainer& trainer, std::int32_t iteration_li
                                      const char* start_line, void (*step)(Trainer&));
 
 }  // namespace vak::align
+
+// Made by `__new__` alone: TypeError on use (see align_types.h).
+VAK_INITIALISED_CASTER(vak::align::Model1)
+VAK_INITIALISED_CASTER(vak::align::Model1Trainer)

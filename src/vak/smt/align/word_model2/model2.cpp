@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vak/smt/align/word_models/scratch_buffer.h"
+#include "vak/smt/align/core/scratch_buffer.h"
 
 namespace vak::align {
 
@@ -15,8 +15,10 @@ void model2_step(Trainer& trainer) { static_cast<Model2Trainer&>(trainer).Model2
 }  // namespace
 
 double Model2::calc_pair_entropy(py::handle src_sent, py::handle trg_sent, bool normalize) {
-    const Table2 trans = table2(trans_dist, false);
-    const Table4 align = table4(align_dist, false);
+    // Reading the ids may run Python code (an iterable, an `__index__`).
+    const py::object trans_ref = trans_dist, align_ref = align_dist;
+    const Table2 trans = table2(trans_ref, false);
+    const Table4 align = table4(align_ref, false);
     const auto src = convert_ids(src_sent, trans.rows, 0);
     const auto trg = convert_ids(trg_sent, trans.cols, 1);
     const auto l1 = static_cast<std::int64_t>(src.size());
@@ -32,13 +34,14 @@ void Model2Trainer::init() {
 
 void Model2Trainer::setup() {
     Model1Trainer::setup();
-    if (model_ref().align_dist.is_none()) init_align_dist();
+    if (model_ref()->align_dist.is_none()) init_align_dist();
 }
 
 void Model2Trainer::init_align_dist() {
-    Vocab& vocab = model_ref().vocab_ref();
-    const std::int64_t len_src = vocab.max_len_src;
-    const std::int64_t len_trg = vocab.max_len_trg;
+    const Held<Model> m = model_ref();
+    const Held<Vocab> vocab = m->vocab_ref();
+    const std::int64_t len_src = vocab->max_len_src;
+    const std::int64_t len_trg = vocab->max_len_trg;
     log_info(kHere, py::str("initializing index alignment probabilities as uniform distribution"));
     if (len_src - 1 < 0 || len_trg < 0) raise_error(PyExc_ValueError, "negative dimensions are not allowed");
     py::array table = empty_table({len_src - 1, len_trg, len_trg, len_src});
@@ -55,29 +58,29 @@ void Model2Trainer::init_align_dist() {
     log_info(kHere, py::str("word alignment distribution matrix size: {} [src len] x {} [trg len] x {} [trg index] "
                             "x {} [src index] x {} [bytes] = {:,d} [bytes]")
                         .format(len_src - 1, len_trg, len_trg, len_src, 8, bytes));
-    model_ref().align_dist = table;
+    m->align_dist = table;
 }
 
 void Model2Trainer::expect_step() {
-    Model& m = model_ref();
-    if (m.trans_dist.is_none() || m.align_dist.is_none()) {
+    const Held<Model> m = model_ref();
+    const py::object trans_ref = m->trans_dist, align_ref = m->align_dist, pairs = sent_pairs;  // held by the call
+    if (trans_ref.is_none() || align_ref.is_none()) {
         raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'shape'");
     }
-    const py::object trans_ref = m.trans_dist, align_ref = m.align_dist;  // alive without the GIL
     const Table2 trans = table2(trans_ref, false);
     const Table4 align = table4(align_ref, false);
     log_info(kHere, py::str("computing:"));
     log_info(kHere, py::str("* expected co-occurrence counts of source word and target word"));
     log_info(kHere, py::str("* expected alignment counts of source index and target index"));
-    ProgressSteps progress(kHere, sent_pairs, "processing");
+    ProgressSteps progress(kHere, pairs, "processing");
     PairLimits limits;
     limits.src_ids = trans.rows;
     limits.trg_ids = trans.cols;
     limits.align = &align;
-    const bool list_like = PyList_Check(sent_pairs.ptr()) || PyTuple_Check(sent_pairs.ptr());
-    ConvertedPairs converted = convert_pairs(list_like ? sent_pairs : progress.view(), limits);
+    const bool list_like = PyList_Check(pairs.ptr()) || PyTuple_Check(pairs.ptr());
+    ConvertedPairs converted = convert_pairs(list_like ? pairs : progress.view(), limits);
     if (!list_like) progress.consumed();
-    auto plan = m.plan_for(std::move(converted.corpus), trans.rows, trans.cols);
+    auto plan = m->plan_for(std::move(converted.corpus), trans.rows, trans.cols);
     count_cooc_src2trg =
         fresh_count_table(count_cooc_src2trg, {trans.rows, trans.cols}, cooc_state_, false, plan.get());
     count_align_trg2src = fresh_count_table(count_align_trg2src,
@@ -128,7 +131,7 @@ void Model2Trainer::maximize_step() {
 }
 
 void Model2Trainer::train_step() {
-    if (model_ref().trans_dist.is_none()) {
+    if (model_ref()->trans_dist.is_none()) {
         setup();
         return;
     }

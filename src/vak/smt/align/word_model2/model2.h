@@ -26,3 +26,7 @@ public:
 };
 
 }  // namespace vak::align
+
+// Made by `__new__` alone: TypeError on use (see align_types.h).
+VAK_INITIALISED_CASTER(vak::align::Model2)
+VAK_INITIALISED_CASTER(vak::align::Model2Trainer)

@@ -10,7 +10,7 @@
 #include <pybind11/detail/exception_translation.h>
 
 #include "shared/argcheck.h"
-#include "vak/smt/align/word_models/parallel.h"
+#include "vak/smt/align/core/parallel.h"
 
 namespace vak::align {
 
@@ -63,17 +63,26 @@ py::array checked_array(py::handle object, int ndim, bool writable) {
                                       std::to_string(axis) + " with size " + std::to_string(size));
 }
 
-// One id of a pair side, with array-indexing rules against `bound`.
+// One id of a pair side, with array-indexing rules against `bound`. Any
+// integer goes, as it does into an int64 index array: an int or an object
+// with `__index__` (NumPy's integers). The caller holds `item`: `__index__`
+// may run Python code.
 std::int32_t convert_id(PyObject* item, std::int64_t bound, int axis) {
-    if (!PyLong_Check(item)) {
+    py::object number;
+    if (PyLong_Check(item)) {
+        number = py::reinterpret_borrow<py::object>(item);
+    } else if (PyIndex_Check(item)) {
+        number = py::reinterpret_steal<py::object>(PyNumber_Index(item));
+        if (!number) throw py::error_already_set();
+    } else {
         raise_error(PyExc_ValueError, std::string("Buffer dtype mismatch, expected 'int64_t' but got '") +
                                           Py_TYPE(item)->tp_name + "'");
     }
     int overflow = 0;
-    long long value = PyLong_AsLongLongAndOverflow(item, &overflow);
+    long long value = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
     if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
     if (overflow != 0) {
-        raise_error(PyExc_IndexError, "index " + str_of(item) + " is out of bounds for axis " +
+        raise_error(PyExc_IndexError, "index " + str_of(number) + " is out of bounds for axis " +
                                           std::to_string(axis) + " with size " + std::to_string(bound));
     }
     if (bound >= 0) {
@@ -102,9 +111,11 @@ inline bool small_int(PyObject* item, long long& value) {
 #endif
 }
 
+// Appends the ids of one side. The side's length is read anew at every
+// step and each item is held while it is converted: an `__index__` may
+// change the list under the loop.
 void append_side(std::vector<std::int32_t>& ids, PyObject* list, std::int64_t bound, int axis, bool check) {
-    const Py_ssize_t n = PyList_GET_SIZE(list);
-    for (Py_ssize_t k = 0; k < n; ++k) {
+    for (Py_ssize_t k = 0; k < PyList_GET_SIZE(list); ++k) {
         PyObject* item = PyList_GET_ITEM(list, k);
         if (check) {
             long long value = 0;
@@ -115,11 +126,15 @@ void append_side(std::vector<std::int32_t>& ids, PyObject* list, std::int64_t bo
                     continue;
                 }
             }
-            ids.push_back(convert_id(item, bound, axis));
+            const py::object held = py::reinterpret_borrow<py::object>(item);
+            ids.push_back(convert_id(held.ptr(), bound, axis));
         } else {
             // A pair with an empty side never indexes a table: its ids only
             // have to be integers.
-            if (!PyLong_Check(item)) convert_id(item, bound, axis);
+            if (!PyLong_Check(item)) {
+                const py::object held = py::reinterpret_borrow<py::object>(item);
+                convert_id(held.ptr(), bound, axis);
+            }
             ids.push_back(0);
         }
     }
@@ -149,6 +164,11 @@ void convert_one(ConvertedPairs& out, py::handle pair, const PairLimits& limits)
     try {
         append_side(corpus.src_ids, src.ptr(), limits.src_ids, 0, used);
         append_side(corpus.trg_ids, trg.ptr(), limits.trg_ids, 1, used);
+        // The checks above hold for the lengths they saw.
+        if (static_cast<std::int64_t>(corpus.src_ids.size() - src_mark) != l1 ||
+            static_cast<std::int64_t>(corpus.trg_ids.size() - trg_mark) != m) {
+            raise_error(PyExc_RuntimeError, "a sentence pair changed while its ids were read");
+        }
     } catch (...) {
         corpus.src_ids.resize(src_mark);
         corpus.trg_ids.resize(trg_mark);
@@ -372,13 +392,14 @@ ConvertedPairs convert_pairs(py::handle sent_pairs, const PairLimits& limits) {
     ConvertedPairs out;
     try {
         if (PyList_Check(sent_pairs.ptr()) || PyTuple_Check(sent_pairs.ptr())) {
-            // Indexing rather than an iterator: the list cannot change under
-            // us, since nothing here runs Python code.
+            // Indexing rather than an iterator, with the length read at every
+            // step: only an `__index__` of an id runs Python code here.
             const Py_ssize_t n = PySequence_Fast_GET_SIZE(sent_pairs.ptr());
             out.corpus.src_off.reserve(static_cast<std::size_t>(n) + 1);
             out.corpus.trg_off.reserve(static_cast<std::size_t>(n) + 1);
             for (Py_ssize_t p = 0; p < PySequence_Fast_GET_SIZE(sent_pairs.ptr()); ++p) {
-                convert_one(out, PySequence_Fast_GET_ITEM(sent_pairs.ptr(), p), limits);
+                const py::object pair = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(sent_pairs.ptr(), p));
+                convert_one(out, pair, limits);
             }
         } else {
             for (py::handle pair : sent_pairs) convert_one(out, pair, limits);
@@ -392,10 +413,12 @@ ConvertedPairs convert_pairs(py::handle sent_pairs, const PairLimits& limits) {
 std::vector<std::int32_t> convert_ids(py::handle ids, std::int64_t bound, int axis) {
     py::object sequence = py::reinterpret_steal<py::object>(PySequence_Fast(ids.ptr(), "index sequence expected"));
     if (!sequence) throw py::error_already_set();
-    const Py_ssize_t n = PySequence_Fast_GET_SIZE(sequence.ptr());
     std::vector<std::int32_t> out;
-    out.reserve(static_cast<std::size_t>(n));
-    for (Py_ssize_t k = 0; k < n; ++k) out.push_back(convert_id(PySequence_Fast_GET_ITEM(sequence.ptr(), k), bound, axis));
+    out.reserve(static_cast<std::size_t>(PySequence_Fast_GET_SIZE(sequence.ptr())));
+    for (Py_ssize_t k = 0; k < PySequence_Fast_GET_SIZE(sequence.ptr()); ++k) {
+        const py::object item = py::reinterpret_borrow<py::object>(PySequence_Fast_GET_ITEM(sequence.ptr(), k));
+        out.push_back(convert_id(item.ptr(), bound, axis));
+    }
     return out;
 }
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "vak/smt/align/word_models/corpus_plan.h"
-#include "vak/smt/align/word_models/em_kernels.h"
-#include "vak/smt/align/word_models/table_text.h"
+#include "vak/smt/align/core/corpus_plan.h"
+#include "vak/smt/align/core/em_kernels.h"
+#include "vak/smt/align/core/table_text.h"
 
 #define VAK_ALIGN_API __attribute__((visibility("default")))
 

@@ -11,6 +11,12 @@
 // entry whatever the object's class. All of this runs with the GIL held; the
 // long numerical loops release it themselves.
 //
+// Every call keeps its own references to the objects it reads (Held below)
+// for as long as it reads them: a log handler, a Python override, an
+// `__index__` or another thread may replace a field in the middle of a call,
+// and the replaced object then serves the next call, not this one. Loops
+// run without the GIL read only arrays and buffers that the call holds.
+//
 // Fields hold Python objects (None where the table says "or None"):
 //   Vocab:   src, trg          StringEnumerator
 //            max_len_src       longest source id list (the empty word included)
@@ -27,14 +33,30 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "shared/initialised_caster.h"
+#include "vak/smt/align/core/corpus_plan.h"
 #include "vak/smt/align/word_models/align_runtime.h"
-#include "vak/smt/align/word_models/corpus_plan.h"
 
 namespace vak::align {
 
 namespace py = pybind11;
+
+// The object of a field taken for the length of a call, with its C++ value.
+template <class T>
+class __attribute__((visibility("hidden"))) Held {
+public:
+    explicit Held(py::object object) : object_(std::move(object)), value_(&object_.template cast<T&>()) {}
+    T& operator*() const { return *value_; }
+    T* operator->() const { return value_; }
+    const py::object& object() const { return object_; }
+
+private:
+    py::object object_;
+    T* value_;
+};
 
 class VAK_ALIGN_API Vocab {
 public:
@@ -55,8 +77,11 @@ public:
     // slot 2: reads the parallel corpus into a new list of (src ids, trg ids).
     virtual py::object load_sent_pairs(py::handle src_path, py::handle trg_path, bool character_based);
 
-    vocab::StringEnumerator& src_words() const;
-    vocab::StringEnumerator& trg_words() const;
+    // The enumerators of `src` and `trg` (of a field's object taken
+    // earlier); AttributeError for None.
+    Held<vocab::StringEnumerator> src_words() const { return words_of(src); }
+    Held<vocab::StringEnumerator> trg_words() const { return words_of(trg); }
+    static Held<vocab::StringEnumerator> words_of(const py::object& enumerator);
 };
 
 class VAK_ALIGN_API Model {
@@ -84,7 +109,8 @@ public:
     enum class PairEntropy { none, model1, model2 };
     virtual PairEntropy pair_entropy_kernel() const { return PairEntropy::none; }
 
-    Vocab& vocab_ref() const;
+    // The vocabulary; AttributeError for None.
+    Held<Vocab> vocab_ref() const;
     // The cell plan of a corpus for a rows x cols translation table, kept
     // between calls while the corpus and the shape stay the same.
     std::shared_ptr<const CellPlan> plan_for(Corpus corpus, std::int64_t rows, std::int64_t cols);
@@ -107,21 +133,19 @@ public:
     // pair of `plan` reaches, because a maximisation step over that plan
     // wrote them: later steps rewrite only the reachable cells of such rows.
     // Kept per table object (a weak reference, so a new table is never taken
-    // for the old one); another table or plan starts with no row known.
-    std::uint8_t* clean_rows_for(const py::object& table, const Table2& view,
-                                 const std::shared_ptr<const CellPlan>& plan);
+    // for the old one); another table or plan starts with no row known. The
+    // flags are shared with the caller, which writes them without the GIL:
+    // starting anew gives a new vector and leaves the caller's alone.
+    std::shared_ptr<std::vector<std::uint8_t>> clean_rows_for(const py::object& table, const Table2& view,
+                                                              const std::shared_ptr<const CellPlan>& plan);
     void forget_clean_rows();
-    // The rows of `table` known to hold 0 outside the cells of `plan` (set
-    // to that plan), or null when nothing is known of this table.
-    const std::uint8_t* known_clean_rows(const py::object& table, const Table2& view,
-                                         std::shared_ptr<const CellPlan>& plan) const;
 
 private:
     std::shared_ptr<const CellPlan> plan_;
     py::object clean_table_;  // weak reference
     const void* clean_data_ = nullptr;
     std::shared_ptr<const CellPlan> clean_plan_;
-    std::vector<std::uint8_t> clean_rows_;
+    std::shared_ptr<std::vector<std::uint8_t>> clean_rows_;
 };
 
 // A weak reference to `object`, and whether `weak` refers to `object`.
@@ -166,7 +190,8 @@ public:
     virtual void train(std::int32_t iteration_limit);                                // slot 8
     virtual void train_step();                                                       // slot 9
 
-    Model& model_ref() const;
+    // The model; AttributeError for None.
+    Held<Model> model_ref() const;
 
 protected:
     // A count table of `shape` for an expectation step over `plan`, zero
@@ -185,14 +210,22 @@ protected:
 
 // The table files, shared by the model's writers (model layout) and the
 // trainer's (trainer layout, with the count tables; a count table of None
-// prints counts of 0.00). Failures raise.
+// prints counts of 0.00). The caller holds `model`. Failures raise.
 VAK_ALIGN_API void write_trans_table(Model& model, py::handle out_path, py::handle threshold, py::handle nbest,
-                                     TableLayout layout, py::handle counts);
+                                     TableLayout layout, py::object counts);
 VAK_ALIGN_API void write_align_table(Model& model, py::handle out_path, py::handle threshold, TableLayout layout,
-                                     py::handle counts);
+                                     py::object counts);
 
 // The machine-integer argument of `train`: any object with an integer
 // conversion (a float is cut toward zero).
 VAK_ALIGN_API std::int32_t to_int32(py::handle value);
 
 }  // namespace vak::align
+
+// A Vocab, Model or Trainer made by `__new__` alone has no C++ object: its
+// methods and properties raise TypeError (the trainers cannot be made
+// without their configuration, and a model or vocabulary made halfway has
+// no enumerators to fall back on).
+VAK_INITIALISED_CASTER(vak::align::Vocab)
+VAK_INITIALISED_CASTER(vak::align::Model)
+VAK_INITIALISED_CASTER(vak::align::Trainer)

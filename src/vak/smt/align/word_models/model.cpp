@@ -7,10 +7,10 @@
 #include <limits>
 #include <typeinfo>
 
+#include "vak/smt/align/core/number_text.h"
+#include "vak/smt/align/core/parallel.h"
+#include "vak/smt/align/core/scratch_buffer.h"
 #include "vak/smt/align/word_models/align_types.h"
-#include "vak/smt/align/word_models/number_text.h"
-#include "vak/smt/align/word_models/parallel.h"
-#include "vak/smt/align/word_models/scratch_buffer.h"
 
 namespace vak::align {
 
@@ -50,9 +50,9 @@ void Model::init() {
                           [&] { vocab = py::cast(std::make_unique<Vocab>()); });
 }
 
-Vocab& Model::vocab_ref() const {
+Held<Vocab> Model::vocab_ref() const {
     if (vocab.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'src'");
-    return vocab.cast<Vocab&>();
+    return Held<Vocab>(vocab);
 }
 
 double Model::calc_pair_entropy(py::handle, py::handle, bool) { raise_not_implemented(); }
@@ -94,35 +94,24 @@ bool refers_to(const py::object& weak, py::handle object) {
     return weak().is(object);
 }
 
-std::uint8_t* Model::clean_rows_for(const py::object& table, const Table2& view,
-                                    const std::shared_ptr<const CellPlan>& plan) {
-    const bool same = refers_to(clean_table_, table) && clean_data_ == view.data && clean_plan_ == plan &&
-                      clean_rows_.size() == static_cast<std::size_t>(view.rows);
+std::shared_ptr<std::vector<std::uint8_t>> Model::clean_rows_for(const py::object& table, const Table2& view,
+                                                                  const std::shared_ptr<const CellPlan>& plan) {
+    const bool same = clean_rows_ && refers_to(clean_table_, table) && clean_data_ == view.data &&
+                      clean_plan_ == plan && clean_rows_->size() == static_cast<std::size_t>(view.rows);
     if (!same) {
         clean_table_ = weak_reference(table);
         clean_data_ = view.data;
         clean_plan_ = plan;
-        clean_rows_.assign(static_cast<std::size_t>(view.rows), 0);
+        clean_rows_ = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(view.rows), 0);
     }
-    return clean_rows_.data();
-}
-
-const std::uint8_t* Model::known_clean_rows(const py::object& table, const Table2& view,
-                                            std::shared_ptr<const CellPlan>& plan) const {
-    if (!refers_to(clean_table_, table) || clean_data_ != view.data || !clean_plan_ ||
-        clean_rows_.size() != static_cast<std::size_t>(view.rows) || clean_plan_->rows != view.rows ||
-        clean_plan_->cols != view.cols) {
-        return nullptr;
-    }
-    plan = clean_plan_;
-    return clean_rows_.data();
+    return clean_rows_;
 }
 
 void Model::forget_clean_rows() {
     clean_table_ = py::object();
     clean_data_ = nullptr;
     clean_plan_.reset();
-    clean_rows_.clear();
+    clean_rows_.reset();
 }
 
 std::shared_ptr<const CellPlan> Model::kernel_entropies(py::handle sent_pairs, ProgressSteps& progress,

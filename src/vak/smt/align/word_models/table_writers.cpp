@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "vak/smt/align/core/parallel.h"
 #include "vak/smt/align/word_models/align_types.h"
-#include "vak/smt/align/word_models/parallel.h"
 
 namespace vak::align {
 
@@ -18,16 +18,20 @@ py::object builtin_range(std::int64_t n) { return py::module_::import("builtins"
 }  // namespace
 
 void write_trans_table(Model& model, py::handle out_path, py::handle threshold, py::handle nbest,
-                       TableLayout layout, py::handle counts) {
-    Vocab& vocab = model.vocab_ref();
-    const std::int64_t n_src = static_cast<std::int64_t>(py::len(vocab.src));
+                       TableLayout layout, py::object counts) {
+    // Everything the rows are made of is taken now: the log line, the
+    // progress line, `nbest` and the threshold may run Python code that
+    // replaces the model's fields. The rows are made without the GIL, from
+    // arrays this call holds and from copies of the two word lists.
+    const Held<Vocab> vocab = model.vocab_ref();
+    const py::object src_object = vocab->src, trg_object = vocab->trg, trans_ref = model.trans_dist;
+    const std::int64_t n_src = static_cast<std::int64_t>(py::len(src_object));
     TextOutput out(out_path);
     log_info(AlignModule::word_models,
              concat("storing translation probabilities into file (threshold=", threshold) + py::str("): ") +
                  py::str(out_path));
     ProgressSteps progress(AlignModule::word_models, builtin_range(n_src), "storing");
     if (n_src > 0) {
-        const py::object trans_ref = model.trans_dist;  // kept alive while the GIL is released
         const Table2 trans = table2(trans_ref, false);
         const std::int64_t keep = nbest_keep(nbest, trans.cols);
         // The threshold is first compared when a row has an entry within the cut.
@@ -35,15 +39,11 @@ void write_trans_table(Model& model, py::handle out_path, py::handle threshold, 
         if (keep > 0) cutoff = threshold_cutoff(threshold);
         Table2 count_table;
         if (layout == TableLayout::trainer && !counts.is_none()) count_table = table2(counts, false);
-        const vocab::StringEnumerator& src_words = vocab.src_words();
-        const vocab::StringEnumerator& trg_words = vocab.trg_words();
-        // Rows that the maximisation over the corpus's cells left at 0
-        // outside those cells are read only at them when 0 does not pass.
-        std::shared_ptr<const CellPlan> plan;
-        const std::uint8_t* clean = model.known_clean_rows(trans_ref, trans, plan);
-        if (cutoff.passes(0.0f)) clean = nullptr;
-        // Rows are formatted in parallel and written in order, a batch at a
-        // time, with a signal check between batches.
+        // Copies: other threads may add words while the rows are made.
+        const vocab::StringEnumerator src_words = *Vocab::words_of(src_object);
+        const vocab::StringEnumerator trg_words = *Vocab::words_of(trg_object);
+        // Every entry of every row is read, whatever a maximisation left in
+        // it: the table may have been changed in place since.
         const std::int64_t batch = batch_items(kRowsPerPart);
         for (std::int64_t s = 0; s < n_src;) {
             const std::int64_t end = std::min(n_src, s + batch);
@@ -52,15 +52,8 @@ void write_trans_table(Model& model, py::handle out_path, py::handle threshold, 
                 format_in_order(s, end, kRowsPerPart, [&](std::int64_t first, std::int64_t last, std::string& text) {
                     std::vector<std::pair<double, std::int32_t>> scratch;
                     for (std::int64_t row = first; row < last; ++row) {
-                        if (clean != nullptr && row < plan->rows && clean[row]) {
-                            const std::int64_t k0 = plan->row_ptr[static_cast<std::size_t>(row)];
-                            const std::int64_t k1 = plan->row_ptr[static_cast<std::size_t>(row) + 1];
-                            append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words,
-                                             trg_words, scratch, plan->cell_col.data() + k0, k1 - k0);
-                        } else {
-                            append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words,
-                                             trg_words, scratch);
-                        }
+                        append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words, trg_words,
+                                         scratch);
                     }
                 }, out.buffer());
             }
@@ -75,11 +68,12 @@ void write_trans_table(Model& model, py::handle out_path, py::handle threshold, 
 }
 
 void write_align_table(Model& model, py::handle out_path, py::handle threshold, TableLayout layout,
-                       py::handle counts) {
+                       py::object counts) {
     // The rows that differ from a uniform row are found before the file is
-    // opened: a model without an alignment table writes no file.
-    if (model.align_dist.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'max'");
-    const py::object align_ref = model.align_dist;  // kept alive while the GIL is released
+    // opened: a model without an alignment table writes no file. The table
+    // is held by the call (it is read without the GIL).
+    const py::object align_ref = model.align_dist;
+    if (align_ref.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'max'");
     const Table4 align = table4(align_ref, false);
     std::vector<std::uint8_t> rows;
     {

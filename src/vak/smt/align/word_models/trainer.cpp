@@ -54,9 +54,9 @@ void Trainer::construct(py::handle conf, const py::kwargs& others) {
     character_based = character == 1;
 }
 
-Model& Trainer::model_ref() const {
+Held<Model> Trainer::model_ref() const {
     if (model.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'vocab'");
-    return model.cast<Model&>();
+    return Held<Model>(model);
 }
 
 void Trainer::init() { raise_not_implemented(); }
@@ -67,11 +67,13 @@ void Trainer::maximize_step() { raise_not_implemented(); }
 void Trainer::train(std::int32_t) { raise_not_implemented(); }
 
 void Trainer::save_align_dist(py::handle out_path, py::handle threshold) {
-    write_align_table(model_ref(), out_path, threshold, TableLayout::trainer, count_align_trg2src);
+    const Held<Model> m = model_ref();
+    write_align_table(*m, out_path, threshold, TableLayout::trainer, count_align_trg2src);
 }
 
 void Trainer::save_trans_dist(py::handle out_path, py::handle threshold, py::handle nbest) {
-    write_trans_table(model_ref(), out_path, threshold, nbest, TableLayout::trainer, count_cooc_src2trg);
+    const Held<Model> m = model_ref();
+    write_trans_table(*m, out_path, threshold, nbest, TableLayout::trainer, count_cooc_src2trg);
 }
 
 void Trainer::setup() {
@@ -79,18 +81,19 @@ void Trainer::setup() {
     const AlignModule here = AlignModule::word_models;
     log_info(here, py::str("----"));
     log_info(here, py::str("setting up to train/score IBM Models"));
-    Vocab& vocab = model_ref().vocab_ref();
-    sent_pairs = vocab.load_sent_pairs(src_path, trg_path, character_based);
-    log_info(here, py::str("source vocabulary size: {:,d}").format(py::len(vocab.src)));
-    log_info(here, py::str("target vocabulary size: {:,d}").format(py::len(vocab.trg)));
-    log_info(here, py::str("max source length: {:,d}").format(vocab.max_len_src));
-    log_info(here, py::str("max target length: {:,d}").format(vocab.max_len_trg));
+    const Held<Vocab> vocab = model_ref()->vocab_ref();
+    const py::object pairs = vocab->load_sent_pairs(src_path, trg_path, character_based);
+    sent_pairs = pairs;
+    log_info(here, py::str("source vocabulary size: {:,d}").format(py::len(vocab->src)));
+    log_info(here, py::str("target vocabulary size: {:,d}").format(py::len(vocab->trg)));
+    log_info(here, py::str("max source length: {:,d}").format(vocab->max_len_src));
+    log_info(here, py::str("max target length: {:,d}").format(vocab->max_len_trg));
 
     // A pair with no source word or no target word (an empty line in
     // character mode) has nothing to align; say once how many are left out.
     std::size_t empty = 0, total = 0;
-    if (PyList_Check(sent_pairs.ptr())) {
-        for (py::handle pair : sent_pairs) {
+    if (PyList_Check(pairs.ptr())) {
+        for (py::handle pair : pairs) {
             ++total;
             auto [src, trg] = unpack_pair(pair);
             if (PyList_GET_SIZE(src.ptr()) < 2 || PyList_GET_SIZE(trg.ptr()) == 0) ++empty;
@@ -104,7 +107,7 @@ void Trainer::setup() {
 }
 
 void Trainer::train_step() {
-    const py::object& trans = model_ref().trans_dist;
+    const py::object trans = model_ref()->trans_dist;
     bool missing = trans.is_none();
     if (!missing && py::isinstance<py::array>(trans)) {
         const py::array table = py::reinterpret_borrow<py::array>(trans);
@@ -149,7 +152,8 @@ py::object Trainer::fresh_count_table(const py::object& field_ref, const std::ve
 }
 
 void Trainer::maximize_translation_table() {
-    Model& m = model_ref();
+    const Held<Model> held_model = model_ref();
+    Model& m = *held_model;
     if (count_cooc_src2trg.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'sum'");
     if (m.trans_dist.is_none()) raise_error(PyExc_TypeError, "'NoneType' object does not support item assignment");
     const py::object counts_ref = count_cooc_src2trg, trans_ref = m.trans_dist;  // alive without the GIL
@@ -163,13 +167,13 @@ void Trainer::maximize_translation_table() {
     }
     InterruptibleCheckpoint checkpoint;
     auto plan = cooc_state_.plan;
-    if (refers_to(cooc_state_.array, count_cooc_src2trg) && plan && plan->rows == trans.rows &&
+    if (refers_to(cooc_state_.array, counts_ref) && plan && plan->rows == trans.rows &&
         plan->cols == trans.cols) {
         // The count table is the one the last expectation step filled: only
         // the cells of its plan can hold counts.
-        std::uint8_t* clean = m.clean_rows_for(m.trans_dist, trans, plan);
+        const auto clean = m.clean_rows_for(trans_ref, trans, plan);
         py::gil_scoped_release no_gil;
-        maximize_reachable_rows(*plan, counts, trans, clean, &checkpoint);
+        maximize_reachable_rows(*plan, counts, trans, clean->data(), &checkpoint);
         return;
     }
     m.forget_clean_rows();
@@ -178,7 +182,8 @@ void Trainer::maximize_translation_table() {
 }
 
 void Trainer::maximize_alignment_table() {
-    Model& m = model_ref();
+    const Held<Model> held_model = model_ref();
+    Model& m = *held_model;
     if (count_align_trg2src.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'sum'");
     if (m.align_dist.is_none()) raise_error(PyExc_TypeError, "'NoneType' object does not support item assignment");
     const py::object counts_ref = count_align_trg2src, align_ref = m.align_dist;  // alive without the GIL
@@ -194,7 +199,7 @@ void Trainer::maximize_alignment_table() {
         }
     }
     auto plan = align_state_.plan;
-    const bool filled_by_last_step = refers_to(align_state_.array, count_align_trg2src) && plan;
+    const bool filled_by_last_step = refers_to(align_state_.array, counts_ref) && plan;
     py::gil_scoped_release no_gil;
     if (filled_by_last_step) {
         normalize_reached_align_rows(*plan, counts, align);

@@ -110,14 +110,9 @@ void Vocab::init() {
     });
 }
 
-vocab::StringEnumerator& Vocab::src_words() const {
-    if (src.is_none()) vak::argcheck::raise_none_attribute("str2id");
-    return src.cast<vocab::StringEnumerator&>();
-}
-
-vocab::StringEnumerator& Vocab::trg_words() const {
-    if (trg.is_none()) vak::argcheck::raise_none_attribute("str2id");
-    return trg.cast<vocab::StringEnumerator&>();
+Held<vocab::StringEnumerator> Vocab::words_of(const py::object& enumerator) {
+    if (enumerator.is_none()) vak::argcheck::raise_none_attribute("str2id");
+    return Held<vocab::StringEnumerator>(enumerator);
 }
 
 py::object Vocab::ids_pair_to_str_pair(py::handle src_ids, py::handle trg_ids, bool character_based) {
@@ -141,8 +136,10 @@ py::object Vocab::ids_pair_to_str_pair(py::handle src_ids, py::handle trg_ids, b
         return vocab::str_of(text);
     };
     // Position 0 of a source id list is the empty word the loader put there.
-    py::str source = join(src_ids, src_words(), 1);
-    py::str target = join(trg_ids, trg_words(), 0);
+    const Held<StringEnumerator> src_enum = src_words();
+    const Held<StringEnumerator> trg_enum = trg_words();
+    py::str source = join(src_ids, *src_enum, 1);
+    py::str target = join(trg_ids, *trg_enum, 0);
     return py::make_tuple(source, target);
 }
 
@@ -153,8 +150,10 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
              concat("loading files: ", src_path) + py::str(" ") + py::str(trg_path));
     py::object null_symbol = module_attr(AlignModule::word_models, "NULL_SYMBOL");
     if (!PyUnicode_Check(null_symbol.ptr())) vak::argcheck::raise_expected("str", null_symbol);
-    StringEnumerator& src_enum = src_words();
-    StringEnumerator& trg_enum = trg_words();
+    const Held<StringEnumerator> src_held = src_words();
+    const Held<StringEnumerator> trg_held = trg_words();
+    StringEnumerator& src_enum = *src_held;
+    StringEnumerator& trg_enum = *trg_held;
     py::object null_storage;
     const StringEnumerator::Id null_id = src_enum.append(vocab::utf8_of(null_symbol, null_storage));
 
@@ -193,7 +192,9 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
     std::vector<StringEnumerator::Id> ids;
     // Pairs are taken up to the end of the shorter side; a side that still
     // has a line then is reported once, since a truncated or wrong file would
-    // otherwise train silently on a misaligned corpus.
+    // otherwise train silently on a misaligned corpus. Only a line actually
+    // read counts: a failure to read the target's next line (a damaged gzip
+    // stream shows only at its end) stops the load like any read error.
     bool sides_differ = false;
     for (;;) {
         py::object src_line = py::reinterpret_steal<py::object>(PyIter_Next(src_lines.ptr()));
@@ -201,12 +202,6 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
             if (!PyErr_Occurred()) {
                 py::object extra = py::reinterpret_steal<py::object>(PyIter_Next(trg_lines.ptr()));
                 sides_differ = static_cast<bool>(extra);
-                // A target line past the last pair that cannot even be read
-                // is still a line more; only an interrupt ends the load.
-                if (!extra && PyErr_ExceptionMatches(PyExc_Exception)) {
-                    PyErr_Clear();
-                    sides_differ = true;
-                }
             }
             break;
         }

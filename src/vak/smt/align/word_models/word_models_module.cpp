@@ -9,9 +9,7 @@
 #include "vak/smt/align/word_models/align_runtime.h"
 #include "vak/smt/align/word_models/class_bindings.h"
 
-#if defined(VAK_ALIGN_HAVE_COMMANDS)
-#include "vak/smt/align/word_models/commands.h"
-#endif
+#include "vak/smt/align/word_models/commands/commands.h"
 
 namespace py = pybind11;
 
@@ -73,7 +71,5 @@ PYBIND11_MODULE(word_models, m) {
     m.attr("NULL_SYMBOL") = "__NULL__";
 
     // 9: the command functions.
-#if defined(VAK_ALIGN_HAVE_COMMANDS)
     vak::align_commands::define(m);
-#endif
 }

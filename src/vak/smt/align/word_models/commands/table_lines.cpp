@@ -1,4 +1,4 @@
-#include "vak/smt/align/word_models/commands_table_lines.h"
+#include "vak/smt/align/word_models/commands/table_lines.h"
 
 #include <charconv>
 #include <system_error>

@@ -1,8 +1,8 @@
 // The command functions of vak.smt.align.word_models, defined on the module.
-#include "vak/smt/align/word_models/commands.h"
+#include "vak/smt/align/word_models/commands/commands.h"
 
-#include "vak/smt/align/word_models/commands_functions.h"
-#include "vak/smt/align/word_models/commands_support.h"
+#include "vak/smt/align/word_models/commands/functions.h"
+#include "vak/smt/align/word_models/commands/support.h"
 
 namespace vak::align_commands {
 

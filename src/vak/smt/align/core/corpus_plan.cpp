@@ -1,10 +1,10 @@
-#include "vak/smt/align/word_models/corpus_plan.h"
+#include "vak/smt/align/core/corpus_plan.h"
 
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
 
-#include "vak/smt/align/word_models/parallel.h"
+#include "vak/smt/align/core/parallel.h"
 
 namespace vak::align {
 

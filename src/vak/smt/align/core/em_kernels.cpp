@@ -1,4 +1,4 @@
-#include "vak/smt/align/word_models/em_kernels.h"
+#include "vak/smt/align/core/em_kernels.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,8 +9,8 @@
 
 #include <limits>
 
-#include "vak/smt/align/word_models/number_text.h"
-#include "vak/smt/align/word_models/parallel.h"
+#include "vak/smt/align/core/number_text.h"
+#include "vak/smt/align/core/parallel.h"
 
 namespace vak::align {
 

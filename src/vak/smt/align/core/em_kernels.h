@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "vak/smt/align/word_models/corpus_plan.h"
+#include "vak/smt/align/core/corpus_plan.h"
 
 namespace vak::align {
 

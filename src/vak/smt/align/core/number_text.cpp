@@ -1,4 +1,4 @@
-#include "vak/smt/align/word_models/number_text.h"
+#include "vak/smt/align/core/number_text.h"
 
 #include <charconv>
 #include <cmath>

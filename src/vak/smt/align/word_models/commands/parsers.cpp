@@ -2,9 +2,9 @@
 // with its default settings (automatic -h/--help, unambiguous prefixes of
 // long options, exit status 2 on a bad command line). The destination names
 // are the configuration keys the commands read.
-#include "vak/smt/align/word_models/commands_functions.h"
+#include "vak/smt/align/word_models/commands/functions.h"
 
-#include "vak/smt/align/word_models/commands_support.h"
+#include "vak/smt/align/word_models/commands/support.h"
 
 namespace vak::align_commands {
 

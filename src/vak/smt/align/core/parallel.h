@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "vak/smt/align/word_models/corpus_plan.h"
+#include "vak/smt/align/core/corpus_plan.h"
 
 namespace vak::align {
 

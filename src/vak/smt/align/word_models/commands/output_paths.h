@@ -16,4 +16,10 @@ namespace vak::align_commands {
 // a symbolic or a hard link) would destroy that input, so it is refused too.
 std::string output_path_problem(const std::string& path, const std::vector<std::string>& inputs = {});
 
+// Whether two output paths name one file: an existing file by device and
+// inode (another spelling, a symbolic or a hard link), a file still to be
+// made by the device and inode of its directory and its name there. Writing
+// both would leave only the later output in it.
+bool same_output_file(const std::string& first, const std::string& second);
+
 }  // namespace vak::align_commands

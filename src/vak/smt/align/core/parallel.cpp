@@ -1,4 +1,4 @@
-#include "vak/smt/align/word_models/parallel.h"
+#include "vak/smt/align/core/parallel.h"
 
 #include <sched.h>
 

@@ -1,11 +1,12 @@
 // The train command: Model 1 then Model 2 training on one Model2Trainer, then
 // the translation table, alignment table, per-pair entropies and best
 // alignments.
-#include "vak/smt/align/word_models/commands_functions.h"
+#include "vak/smt/align/word_models/commands/functions.h"
 
 #include <climits>
 
-#include "vak/smt/align/word_models/commands_support.h"
+#include "shared/machine_args.h"
+#include "vak/smt/align/word_models/commands/support.h"
 
 namespace vak::align_commands {
 
@@ -18,10 +19,11 @@ py::object setting(py::handle conf, const char* key, const char* default_constan
     return module_attr(default_constant);
 }
 
-// The iteration limit as the 32-bit signed integer the training loops take.
+// The iteration limit as the 32-bit signed integer the training loops take,
+// converted like the package's other machine integers (a float is cut
+// toward zero).
 py::int_ to_int32(py::handle value) {
-    py::object index = py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()));
-    if (!index) throw py::error_already_set();
+    const py::object index = vak::machine_args::integer_of(value);
     int overflow = 0;
     const long long number = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
     if (overflow != 0 || number < INT_MIN || number > INT_MAX) {
@@ -36,12 +38,15 @@ py::int_ to_int32(py::handle value) {
 
 bool check_train_outputs(py::handle conf) {
     const std::vector<py::object> inputs{conf.attr("get")("src_path"), conf.attr("get")("trg_path")};
-    bool ok = check_output_path(conf.attr("get")("save_trans_path"), inputs);
+    std::vector<py::object> outputs{conf.attr("get")("save_trans_path")};
+    bool ok = check_output_path(outputs.front(), inputs);
     for (const char* key : {"save_align_path", "save_scores", "decode_align"}) {
         py::object path = conf.attr("get")(key);
-        if (truthy(path)) ok = check_output_path(path, inputs) && ok;
+        if (!truthy(path)) continue;
+        ok = check_output_path(path, inputs) && ok;
+        outputs.push_back(path);
     }
-    return ok;
+    return check_distinct_outputs(outputs) && ok;
 }
 
 }  // namespace

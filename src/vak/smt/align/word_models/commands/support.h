@@ -90,6 +90,12 @@ void exit_when_failed(py::handle result);
 // and empty entries are left out); true otherwise.
 bool check_output_path(py::handle path, const std::vector<py::object>& inputs = {});
 
+// Logs "output files '<a>' and '<b>' are the same file" at error level for
+// every two of `outputs` (paths) that name one file, and returns false when
+// there is such a pair; true otherwise. Entries that are no file name are
+// left to check_output_path.
+bool check_distinct_outputs(const std::vector<py::object>& outputs);
+
 // Watches the interpreter's report of ignored exceptions for the lifetime of
 // the object. The model's score writer and decoder report their failures
 // that way instead of raising; the command still has to know. Reports are

@@ -1,4 +1,4 @@
-#include "vak/smt/align/word_models/commands_output_paths.h"
+#include "vak/smt/align/word_models/commands/output_paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,37 @@ std::string parent_directory(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string last_component(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;  // for a file that does not exist yet: its name in that directory
+};
+
+// False when neither the file nor its directory can be looked up.
+bool identity_of(const std::string& path, FileIdentity& identity) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) {
+        identity = FileIdentity{info.st_dev, info.st_ino, ""};
+        return true;
+    }
+    if (stat(parent_directory(path).c_str(), &info) != 0) return false;
+    identity = FileIdentity{info.st_dev, info.st_ino, last_component(path)};
+    return true;
+}
+
 }  // namespace
+
+bool same_output_file(const std::string& first, const std::string& second) {
+    if (first == second) return true;
+    FileIdentity a, b;
+    if (!identity_of(first, a) || !identity_of(second, b)) return false;
+    return a.device == b.device && a.inode == b.inode && a.name == b.name;
+}
 
 std::string output_path_problem(const std::string& path, const std::vector<std::string>& inputs) {
     if (path.empty()) return "no file name given";

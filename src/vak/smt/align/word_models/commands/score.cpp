@@ -4,9 +4,9 @@
 #include <string>
 
 #include "vak/common/vocab/string_enumerator.h"
-#include "vak/smt/align/word_models/commands_functions.h"
-#include "vak/smt/align/word_models/commands_support.h"
-#include "vak/smt/align/word_models/commands_table_readers.h"
+#include "vak/smt/align/word_models/commands/functions.h"
+#include "vak/smt/align/word_models/commands/support.h"
+#include "vak/smt/align/word_models/commands/table_readers.h"
 
 namespace vak::align_commands {
 
@@ -18,11 +18,14 @@ bool check_score_outputs(py::handle conf) {
         inputs.push_back(conf.attr("get")(key));
     }
     bool ok = true;
+    std::vector<py::object> outputs;
     for (const char* key : {"save_scores", "decode_align"}) {
         py::object path = conf.attr("get")(key);
-        if (truthy(path)) ok = check_output_path(path, inputs) && ok;
+        if (!truthy(path)) continue;
+        ok = check_output_path(path, inputs) && ok;
+        outputs.push_back(path);
     }
-    return ok;
+    return check_distinct_outputs(outputs) && ok;
 }
 
 // Fills the trainer's model from the corpus and the table files: the corpus

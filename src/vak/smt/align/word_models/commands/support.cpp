@@ -1,9 +1,9 @@
-#include "vak/smt/align/word_models/commands_support.h"
+#include "vak/smt/align/word_models/commands/support.h"
 
 #include <memory>
 
 #include "shared/module_globals.h"
-#include "vak/smt/align/word_models/commands_output_paths.h"
+#include "vak/smt/align/word_models/commands/output_paths.h"
 
 namespace vak::align_commands {
 
@@ -81,6 +81,28 @@ bool check_output_path(py::handle path, const std::vector<py::object>& inputs) {
     if (problem.empty()) return true;
     log_at("error", "cannot write output file '" + py::str(path).cast<std::string>() + "': " + problem);
     return false;
+}
+
+bool check_distinct_outputs(const std::vector<py::object>& outputs) {
+    py::object fsencode = py::module_::import("os").attr("fsencode");
+    std::vector<std::pair<std::string, py::object>> named;
+    for (const py::object& path : outputs) {
+        try {
+            named.emplace_back(fsencode(path).cast<std::string>(), path);
+        } catch (py::error_already_set& error) {
+            if (!error.matches(PyExc_TypeError)) throw;
+        }
+    }
+    bool ok = true;
+    for (std::size_t a = 0; a < named.size(); ++a) {
+        for (std::size_t b = a + 1; b < named.size(); ++b) {
+            if (!same_output_file(named[a].first, named[b].first)) continue;
+            log_at("error", "output files '" + py::str(named[a].second).cast<std::string>() + "' and '" +
+                                py::str(named[b].second).cast<std::string>() + "' are the same file");
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 UnraisableWatch::UnraisableWatch()

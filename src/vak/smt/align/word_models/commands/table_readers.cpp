@@ -1,9 +1,9 @@
-#include "vak/smt/align/word_models/commands_table_readers.h"
+#include "vak/smt/align/word_models/commands/table_readers.h"
 
 #include <string>
 
 #include "vak/common/vocab/vocab_text.h"
-#include "vak/smt/align/word_models/commands_table_lines.h"
+#include "vak/smt/align/word_models/commands/table_lines.h"
 
 namespace vak::align_commands {
 

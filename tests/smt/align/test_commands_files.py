@@ -1,0 +1,229 @@
+"""The files of the train and score commands: two outputs naming one file,
+damaged gzip corpora, corpora read from pipes and FIFOs, and the iteration
+limit as a machine integer."""
+
+import gzip
+import os
+import shutil
+import subprocess
+import sys
+import threading
+
+import pytest
+
+from commands_helpers import clean_env, read_lines, run_vak, write_corpus
+
+from vak.smt.align import word_models
+
+SAMPLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "data", "sample", "bible.kjv-rv1909")
+
+
+# ---------------------------------------------------------------- two outputs, one file
+
+
+def same_file_error(a, b):
+    return f"output files '{a}' and '{b}' are the same file"
+
+
+@pytest.mark.parametrize(
+    "command, outputs, clash",
+    [
+        ("train", ["out", "out"], ("out", "out")),
+        ("train", ["out", "align", "-s", "out2", "-d", "out2"], ("out2", "out2")),
+        ("train", ["out", "-s", "./out"], ("out", "./out")),
+        ("train", ["out", "align", "-d", "sub/../align"], ("align", "sub/../align")),
+        ("train", ["out", "-s", "link-to-out"], ("out", "link-to-out")),
+        ("train", ["out", "-d", "hard-link-to-out"], ("out", "hard-link-to-out")),
+        ("score", ["trans.txt", "-s", "o", "-d", "o"], ("o", "o")),
+        ("score", ["trans.txt", "-s", "o", "-d", "sub/../o"], ("o", "sub/../o")),
+    ],
+)
+def test_two_outputs_naming_one_file_are_refused_before_any_work(tmp_path, command, outputs, clash):
+    src, trg = write_corpus(tmp_path)
+    (tmp_path / "sub").mkdir()
+    if command == "score":
+        assert run_vak(["train", src, trg, "trans.txt"], tmp_path).returncode == 0
+    # Outputs that exist keep their bytes; the others are not made.
+    (tmp_path / "out").write_text("kept\n")
+    os.symlink("out", tmp_path / "link-to-out")
+    os.link(tmp_path / "out", tmp_path / "hard-link-to-out")
+    before = {path.name: path.read_bytes() for path in tmp_path.iterdir() if path.is_file()}
+    result = run_vak([command, src, trg, *outputs], tmp_path)
+    assert result.returncode == 1, result.stderr
+    assert result.stderr.count("are the same file") == 1, result.stderr
+    assert same_file_error(*clash) in result.stderr
+    after = {path.name: path.read_bytes() for path in tmp_path.iterdir() if path.is_file()}
+    assert after == before
+    assert "loading files" not in result.stderr
+
+
+def test_library_call_with_one_file_twice_answers_false(tmp_path, align_log):
+    src, trg = write_corpus(tmp_path)
+    out = str(tmp_path / "out")
+    assert word_models.train_word_models({"src_path": src, "trg_path": trg, "save_trans_path": out,
+                                          "save_scores": out}) is False
+    assert ("vak.smt.align.word_models", same_file_error(out, out)) in align_log()
+    assert not os.path.exists(out)
+
+
+# ---------------------------------------------------------------- damaged gzip corpora
+
+
+def damaged(data, how):
+    if how == "crc":
+        data = bytearray(data)
+        data[-6] ^= 0xFF  # a byte of the stored CRC: every line decompresses, the check fails
+        return bytes(data)
+    return data[:-8]  # the trailer cut off: the stream ends early
+
+
+@pytest.mark.parametrize("how, error", [("crc", "CRC check failed"), ("cut", "Compressed file ended")])
+@pytest.mark.parametrize("side", ["src", "trg"])
+def test_a_damaged_gzip_side_fails_the_load(tmp_path, side, how, error):
+    src, trg = write_corpus(tmp_path)
+    path = {"src": src, "trg": trg}[side]
+    with open(path, "rb") as f:
+        data = gzip.compress(f.read())
+    with open(path + ".gz", "wb") as f:
+        f.write(damaged(data, how))
+    corpus = {"src": src, "trg": trg, side: path + ".gz"}
+    result = run_vak(["train", corpus["src"], corpus["trg"], "trans.txt", "-s", "scores.txt"], tmp_path)
+    assert result.returncode == 1, result.stderr
+    assert error in result.stderr
+    assert "different numbers of lines" not in result.stderr
+    assert not (tmp_path / "trans.txt").exists() and not (tmp_path / "scores.txt").exists()
+
+    vocab = word_models.Vocab()
+    with pytest.raises((EOFError, OSError)):
+        vocab.load_sent_pairs(corpus["src"], corpus["trg"], False)
+
+
+def test_an_undecodable_target_line_inside_the_corpus_fails_the_load(write_corpus):
+    src, trg = write_corpus(["a", "b", "c"], ["x", "y", "z"])
+    with open(trg, "r+b") as f:
+        f.seek(2)
+        f.write(b"\xff")
+    with pytest.raises(UnicodeDecodeError):
+        word_models.Vocab().load_sent_pairs(src, trg, False)
+
+
+# ---------------------------------------------------------------- pipes and FIFOs
+
+
+def sample_corpus(tmp_path):
+    src, trg = tmp_path / "sample.en", tmp_path / "sample.es"
+    shutil.copy(SAMPLE + ".en", src)
+    shutil.copy(SAMPLE + ".es", trg)
+    return str(src), str(trg)
+
+
+OUTPUTS = ("trans.txt", "align.txt", "scores.txt", "links.txt")
+
+
+def train_args(src, trg):
+    return [src, trg, "trans.txt", "align.txt", "-s", "scores.txt", "-d", "links.txt", "-I", "2"]
+
+
+def outputs_of(directory):
+    return {name: (directory / name).read_bytes() for name in OUTPUTS}
+
+
+@pytest.fixture
+def from_files(tmp_path):
+    """The sample corpus and the outputs of training from its files."""
+    corpus = sample_corpus(tmp_path)
+    reference = tmp_path / "reference"
+    reference.mkdir()
+    result = run_vak(["train", *train_args(*corpus)], reference)
+    assert result.returncode == 0, result.stderr
+    return corpus, outputs_of(reference)
+
+
+def run_shell(command, cwd, timeout=120):
+    return subprocess.run(["bash", "-c", command], cwd=str(cwd), env=clean_env(), capture_output=True, text=True,
+                          timeout=timeout)
+
+
+@pytest.mark.parametrize(
+    "make_src, make_trg",
+    [
+        ("<(cat {src})", "<(cat {trg})"),
+        ("<(gzip -c {src})", "<(cat {trg})"),
+        ("/dev/stdin < {src}", "{trg}"),
+        ("/dev/stdin < <(gzip -c {src})", "{trg}"),
+    ],
+    ids=["process substitutions", "gzip through a pipe", "standard input", "gzip on standard input"],
+)
+def test_training_from_pipes_equals_training_from_the_files(tmp_path, from_files, make_src, make_trg):
+    (src, trg), expected = from_files
+    work = tmp_path / "piped"
+    work.mkdir()
+    source, target = make_src.format(src=src, trg=trg), make_trg.format(src=src, trg=trg)
+    redirect = ""
+    if " < " in source:
+        source, redirect = source.split(" < ", 1)
+        redirect = " < " + redirect
+    args = " ".join(train_args(source, target))
+    result = run_shell(f"{sys.executable} -m vak train {args}{redirect}", work)
+    assert result.returncode == 0, result.stderr
+    assert "different numbers of lines" not in result.stderr
+    assert outputs_of(work) == expected
+
+
+@pytest.mark.parametrize("compressed", [False, True])
+def test_training_from_named_fifos_equals_training_from_the_files(tmp_path, from_files, compressed):
+    (src, trg), expected = from_files
+    work = tmp_path / "fifo"
+    work.mkdir()
+    fifos = [str(work / "src.fifo"), str(work / "trg.fifo")]
+    for fifo in fifos:
+        os.mkfifo(fifo)
+
+    def feed(path, fifo):
+        with open(path, "rb") as f:
+            data = f.read()
+        if compressed:
+            data = gzip.compress(data)
+        try:
+            with open(fifo, "wb") as f:  # waits for the reader
+                f.write(data)
+        except OSError:
+            pass  # the reader left early: its run says why
+
+    feeders = [threading.Thread(target=feed, args=pair, daemon=True) for pair in zip((src, trg), fifos)]
+    for feeder in feeders:
+        feeder.start()
+    try:
+        result = run_vak(["train", *train_args(*fifos)], work, timeout=120)
+    finally:
+        for fifo in fifos:
+            # A reader that never came (or left early) must not keep a feeder waiting.
+            try:
+                fd = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+                os.close(fd)
+            except OSError:
+                pass
+    assert result.returncode == 0, result.stderr
+    assert outputs_of(work) == expected
+
+
+# ---------------------------------------------------------------- iteration limit
+
+
+@pytest.mark.parametrize("limit, steps", [(2.7, 2), (1.2, 1), (-0.5, 0), (True, 1)])
+def test_iteration_limit_is_cut_toward_zero(tmp_path, align_log, limit, steps):
+    src, trg = write_corpus(tmp_path)
+    out = str(tmp_path / "trans.txt")
+    assert word_models.train_word_models({"src_path": src, "trg_path": trg, "save_trans_path": out},
+                                         iteration_limit=limit) is True
+    model1 = [text for name, text in align_log("vak.smt.align.word_model1") if text.startswith("step: ")]
+    assert model1 == [f"step: {n} / {steps}" for n in range(1, steps + 1)][: len(model1)]
+    assert len(model1) <= steps and read_lines(out)
+
+
+@pytest.mark.parametrize("limit", ["2", float("nan"), 2**40, None])
+def test_iteration_limit_that_is_no_machine_integer_fails_the_run(tmp_path, align_log, limit):
+    src, trg = write_corpus(tmp_path)
+    out = str(tmp_path / "trans.txt")
+    assert word_models.train_word_models({"src_path": src, "trg_path": trg, "save_trans_path": out},
+                                         iteration_limit=limit) is False
