@@ -19,8 +19,14 @@ times (best of the rounds and of --repeat timings inside each), and every
 figure is printed as a ratio against the dict measured in the same run. The
 machine is shared, so timings are noisy: compare ratios, run twice.
 
+Churn (the words only): a fresh process appends every word and removes it
+again, --churn-rounds times (dict: `d[k] = i`, `del d[k]`; IDMap: `append`,
+`remove`); the row shows the resident growth with every word present after
+the first round and after the last, and their ratio.
+
 Targets: IDMap append and str2id at most 2x the dict per key, resident bytes
-at most 0.5x the dict, full enumeration at most 20x the dict.
+at most 0.5x the dict, full enumeration at most 20x the dict; after the churn
+rounds IDMap's resident bytes at most 1.5x those after one round.
 
 Run with the package importable, e.g.
     PYTHONPATH=build/dev/pkg python3 bench/trie_maps.py
@@ -166,12 +172,44 @@ def child(structure, path, repeat):
     print(json.dumps(result))
 
 
-def run_child(structure, path, repeat):
+def churn_child(structure, path, rounds):
+    """Rounds of adding and removing every key; prints a JSON line."""
+    with open(path, encoding="utf-8") as lines:
+        keys = [line[:-1] for line in lines]
+    if structure == "IDMap":
+        from vak.data_structs.trie import IDMap
+
+        built = IDMap()
+        add, drop = built.append, built.remove
+    else:
+        built = {}
+
+        def add(key):
+            built[key] = 0
+
+        def drop(key):
+            del built[key]
+
+    gc.collect()
+    before = resident_bytes()
+    grown = {}
+    for number in range(1, rounds + 1):
+        for key in keys:
+            add(key)
+        if number in (1, rounds):
+            gc.collect()
+            grown[number] = resident_bytes() - before
+        for key in keys:
+            drop(key)
+    print(json.dumps({"keys": len(keys), "first": grown[1], "last": grown[rounds]}))
+
+
+def run_child(structure, path, repeat, churn_rounds=0):
     env = dict(os.environ)
-    proc = subprocess.run(
-        [sys.executable, os.path.abspath(__file__), "--child", structure, path, "--repeat", str(repeat)],
-        capture_output=True, text=True, env=env,
-    )
+    command = [sys.executable, os.path.abspath(__file__), "--child", structure, path, "--repeat", str(repeat)]
+    if churn_rounds:
+        command += ["--churn-rounds", str(churn_rounds), "--churn"]
+    proc = subprocess.run(command, capture_output=True, text=True, env=env)
     if proc.returncode != 0:
         return {"error": proc.stderr.strip().splitlines()[-1] if proc.stderr.strip() else "failed"}
     return json.loads(proc.stdout.strip().splitlines()[-1])
@@ -183,8 +221,13 @@ def main():
     parser.add_argument("--rounds", type=int, default=2)
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--sets", default="words,ngrams")
+    parser.add_argument("--churn-rounds", type=int, default=500)
     parser.add_argument("--child", nargs=2, metavar=("STRUCTURE", "KEYFILE"))
+    parser.add_argument("--churn", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.child and args.churn:
+        churn_child(args.child[0], args.child[1], args.churn_rounds)
+        return
     if args.child:
         child(args.child[0], args.child[1], args.repeat)
         return
@@ -226,6 +269,23 @@ def main():
                 for label, met in checks:
                     print("  target %-36s %s" % (label, "met" if met else "NOT met"))
             sys.stdout.flush()
+        if args.churn_rounds > 0 and "words" in paths:
+            print("== churn: every word appended and removed, %d rounds (resident growth, all words present)"
+                  % args.churn_rounds)
+            print("%-8s %14s %14s %8s" % ("", "after round 1", "after last", "ratio"))
+            churned = {}
+            for structure in ("dict", "IDMap"):
+                figures = run_child(structure, paths["words"], args.repeat, args.churn_rounds)
+                churned[structure] = figures
+                if "error" in figures:
+                    print("%-8s unavailable: %s" % (structure, figures["error"]))
+                    continue
+                print("%-8s %14d %14d %7.2fx" % (structure, figures["first"], figures["last"],
+                                                 figures["last"] / max(figures["first"], 1)))
+            idmap = churned["IDMap"]
+            if "error" not in idmap:
+                met = idmap["last"] <= 1.5 * idmap["first"]
+                print("  target %-36s %s" % ("IDMap churn <= 1.5x one round", "met" if met else "NOT met"))
 
 
 if __name__ == "__main__":

@@ -1,9 +1,15 @@
 // Random operations on the double-array trie core against std::map, over
-// byte strings no text key can give (bytes 0x80-0xFF alone, 0xFF included).
+// byte strings no text key can give (bytes 0x80-0xFF alone, 0xFF included);
+// rounds of inserting and erasing against the size of one round; the limit
+// on the prefix a key may share with a stored one.
 // Built and run by test_da_trie_core.py; prints "ok" or the first failure.
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +25,174 @@ using vak::da_trie::DoubleArrayTrie;
         }                                                                                   \
     } while (0)
 
+namespace {
+
+// Word-like keys: mostly lower-case letters, some longer shared stems, a
+// few two-byte characters.
+std::vector<std::string> word_keys(std::size_t count, uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::vector<std::string> keys;
+    std::map<std::string, bool> seen;
+    const char* stems[] = {"", "", "", "pre", "con", "inter", "trans"};
+    while (keys.size() < count) {
+        std::string key = stems[rng() % 7];
+        for (int i = 1 + int(rng() % 9); i > 0; --i) {
+            if (rng() % 40 == 0) {
+                key += "\xc3\xa9";
+            } else {
+                key.push_back(char('a' + std::min<int>(int(rng() % 26), int(rng() % 26))));
+            }
+        }
+        if (seen.emplace(key, true).second) keys.push_back(key);
+    }
+    return keys;
+}
+
+bool same_as(const DoubleArrayTrie& trie, const std::map<std::string, int64_t>& model) {
+    if (trie.size() != model.size()) return false;
+    auto cursor = trie.enumerate();
+    auto expected = model.begin();
+    while (cursor.next()) {
+        if (expected == model.end() || cursor.key() != expected->first || cursor.value() != expected->second) return false;
+        ++expected;
+    }
+    return expected == model.end();
+}
+
+// Churn: the same work again and again must not make the trie's buffers
+// grow past 1.5 times what the first round left (erased cells and tail
+// records are reused). Every round is checked against the model.
+enum class Churn { kAllKeys, kHalfKept, kWindow, kRandom };
+
+struct ChurnCase {
+    const char* name;
+    Churn pattern;
+    std::size_t keys;
+    int rounds;
+};
+
+int check_churn(const ChurnCase& test) {
+    const int seed = int(test.pattern);
+    int step = 0;
+    const std::vector<std::string> keys = word_keys(test.keys, 7 + seed);
+    const std::size_t n = keys.size();
+    DoubleArrayTrie trie;
+    std::map<std::string, int64_t> model;
+    std::mt19937_64 rng(seed);
+    std::size_t first_round = 0;
+    std::size_t largest = 0;
+    for (step = 0; step < test.rounds; ++step) {
+        switch (test.pattern) {
+            case Churn::kAllKeys:
+            case Churn::kHalfKept: {
+                const std::size_t kept = test.pattern == Churn::kHalfKept ? n / 2 : 0;
+                for (std::size_t i = step == 0 ? 0 : kept; i < n; ++i) {
+                    REQUIRE(trie.insert(keys[i], int64_t(i)));
+                    model[keys[i]] = int64_t(i);
+                }
+                REQUIRE(same_as(trie, model));
+                if (step > 0) largest = std::max(largest, trie.memory_bytes());
+                else first_round = trie.memory_bytes();
+                for (std::size_t i = kept; i < n; ++i) {
+                    int64_t old = -1;
+                    REQUIRE(trie.erase(keys[i], &old) && old == int64_t(i));
+                    model.erase(keys[i]);
+                }
+                REQUIRE(same_as(trie, model));
+                break;
+            }
+            case Churn::kWindow: {
+                // A window of n / 4 keys slides over the keys, round after round.
+                const std::size_t width = n / 4;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::size_t at = std::size_t(step) * n + i;
+                    REQUIRE(trie.insert(keys[i], int64_t(at)));
+                    model[keys[i]] = int64_t(at);
+                    if (at >= width) {
+                        const std::string& out = keys[(at - width) % n];
+                        REQUIRE(trie.erase(out));
+                        model.erase(out);
+                    }
+                    if (step > 0) largest = std::max(largest, trie.memory_bytes());
+                }
+                REQUIRE(same_as(trie, model));
+                if (step == 0) first_round = trie.memory_bytes();
+                break;
+            }
+            case Churn::kRandom: {
+                // Random inserts and erases: about half of the keys present.
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::string& key = keys[rng() % n];
+                    if (model.erase(key) != 0) {
+                        REQUIRE(trie.erase(key));
+                    } else {
+                        REQUIRE(trie.insert(key, int64_t(i)));
+                        model[key] = int64_t(i);
+                    }
+                    if (step > 0) largest = std::max(largest, trie.memory_bytes());
+                }
+                REQUIRE(same_as(trie, model));
+                // The first round starts empty; what it reaches at its end
+                // is the size of the set that churns from then on.
+                if (step == 0) first_round = std::max(first_round, trie.memory_bytes());
+                break;
+            }
+        }
+    }
+    if (double(largest) > 1.5 * double(first_round)) {
+        std::printf("failed: churn '%s' grew from %zu to %zu bytes\n", test.name, first_round, largest);
+        return 1;
+    }
+    return 0;
+}
+
+// A key may share at most kMaxSharedPrefix bytes with a stored key (each
+// shared byte becomes a cell); the limit is checked before any memory is
+// reserved, and under an address-space limit that leaves no room for waste.
+int check_shared_prefix() {
+    const int seed = 0;
+    int step = 0;
+    const std::size_t limit = vak::da_trie::kMaxSharedPrefix;
+    rlimit old_limit{};
+    getrlimit(RLIMIT_AS, &old_limit);
+    rlimit tight = old_limit;
+    tight.rlim_cur = std::min<rlim_t>(old_limit.rlim_cur, rlim_t(1) << 30);
+    setrlimit(RLIMIT_AS, &tight);
+    DoubleArrayTrie trie;
+    const std::string stored(limit + 10, 'a');
+    REQUIRE(trie.insert(stored, 1));
+    // Sharing exactly the limit is allowed.
+    REQUIRE(trie.insert(std::string(limit, 'a') + "b", 2));
+    // One byte more is refused, and the trie is as it was.
+    bool refused = false;
+    try {
+        trie.insert(std::string(limit + 1, 'a') + "b", 3);
+    } catch (const std::length_error&) {
+        refused = true;
+    }
+    REQUIRE(refused);
+    std::map<std::string, int64_t> model{{stored, 1}, {std::string(limit, 'a') + "b", 2}};
+    REQUIRE(same_as(trie, model));
+    REQUIRE(trie.insert("b", 4));
+    model["b"] = 4;
+    REQUIRE(same_as(trie, model));
+    setrlimit(RLIMIT_AS, &old_limit);
+    return 0;
+}
+
+}  // namespace
+
 int main() {
+    const ChurnCase churn_cases[] = {
+        {"every key, then none", Churn::kAllKeys, 20000, 60},
+        {"half the keys kept", Churn::kHalfKept, 20000, 60},
+        {"a sliding window", Churn::kWindow, 20000, 20},
+        {"random inserts and erases", Churn::kRandom, 20000, 40},
+    };
+    for (const ChurnCase& test : churn_cases) {
+        if (check_churn(test) != 0) return 1;
+    }
+    if (check_shared_prefix() != 0) return 1;
     // Alphabets: every byte; three bytes at the ends of the range; 0 and 0xFF only.
     const std::string every = [] { std::string s; for (int b = 0; b < 256; ++b) s.push_back(char(b)); return s; }();
     const std::string alphabets[] = {every, std::string("\x00\x7f\xff", 3), std::string("\x00\xff", 2)};

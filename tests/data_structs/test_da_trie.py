@@ -250,3 +250,77 @@ def test_values_are_64_bit_integers():
     with pytest.raises(TypeError):
         trie["x"] = "1"
     assert "x" not in trie
+
+
+# Objects that never ran an initialiser, or that only a trie may make. Each
+# snippet runs in a fresh interpreter (a fault would kill it) and prints
+# what it saw; an exception it expects is printed by name.
+ALLOCATION_CASES = {
+    "new trie is empty": ("t = da_trie.Trie.__new__(da_trie.Trie)\nprint(len(t), list(t), t.get('a'))",
+                          "0 [] None"),
+    "new trie stores": ("t = da_trie.Trie.__new__(da_trie.Trie)\nt['a'] = 1\nprint(len(t), t['a'], list(t.items()))",
+                        "1 1 [('a', 1)]"),
+    "subclass skipping the initialiser": (
+        "class S(da_trie.Trie):\n    def __init__(self, tag):\n        self.tag = tag\n"
+        "s = S('x')\ns['k'] = 2\nprint(s.tag, len(s), s['k'], [n.key() for n in s.nodes()])",
+        "x 1 2 ['k']"),
+    "initialiser again keeps the keys": ("t = da_trie.Trie()\nt['a'] = 1\nt.__init__()\nprint(len(t))", "1"),
+    "node": ("da_trie.Node.__new__(da_trie.Node).key()", "TypeError"),
+    "node by call": ("da_trie.Node()", "TypeError"),
+    "walk": ("it = da_trie._Iterator.__new__(da_trie._Iterator)\nprint(next(it))", "TypeError"),
+    "copy": ("import copy\nt = da_trie.Trie()\nt['a'] = 1\ncopy.copy(t)", "TypeError"),
+}
+
+
+@pytest.mark.parametrize("case", sorted(ALLOCATION_CASES))
+def test_every_object_is_usable_or_refused_from_allocation(run_python, case):
+    code, expected = ALLOCATION_CASES[case]
+    script = "from vak.data_structs import da_trie\ntry:\n%s\nexcept Exception as error:\n    print(type(error).__name__)\n"
+    result = run_python(script % "\n".join("    " + line for line in code.splitlines()))
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == expected
+
+
+@pytest.mark.parametrize("make", [lambda: da_trie.Trie(1), lambda: da_trie.Trie(key="a"),
+                                  lambda: type("Sub", (da_trie.Trie,), {})(1)])
+def test_trie_takes_no_arguments(make):
+    with pytest.raises(TypeError, match="takes no arguments"):
+        make()
+
+
+@pytest.mark.parametrize("key", ["\ud800", "a\udfff", "\udc80b"])
+def test_lookups_of_a_key_utf8_cannot_hold_find_nothing(key):
+    # Like a dict: such a key is never stored, so every lookup misses.
+    trie = da_trie.Trie()
+    trie["a"] = 1
+    assert key not in trie
+    assert trie.get(key) is None and trie.get(key, 5) == 5
+    for miss in (lambda: trie[key], lambda: trie.__delitem__(key), lambda: trie.erase(key),
+                 lambda: trie.get_node(key)):
+        with pytest.raises(KeyError) as info:
+            miss()
+        assert info.value.args == (key,)
+    assert list(trie.find_keys(key)) == [] and list(trie.predict(key)) == []
+    assert list(trie.items()) == [("a", 1)]
+
+
+def test_a_key_sharing_too_long_a_prefix_is_refused_without_reserving_memory(run_python):
+    # Each byte a key shares with a stored key becomes a cell; the limit is
+    # checked before anything is reserved (here under a 2 GiB address space).
+    code = (
+        "import resource\n"
+        "resource.setrlimit(resource.RLIMIT_AS, (2 << 30, resource.RLIM_INFINITY))\n"
+        "from vak.data_structs import da_trie\n"
+        "limit = 1 << 20\n"
+        "t = da_trie.Trie()\n"
+        "t['a' * (limit + 10)] = 1\n"
+        "t['a' * limit + 'b'] = 2\n"
+        "try:\n"
+        "    t['a' * (limit + 1) + 'b'] = 3\n"
+        "except ValueError as error:\n"
+        "    print('ValueError', 'shares' in str(error))\n"
+        "print(len(t), t.get('a' * (limit + 1) + 'b'), t['a' * limit + 'b'], t['a' * (limit + 10)])\n"
+    )
+    result = run_python(code)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.split() == ["ValueError", "True", "2", "None", "2", "1"]

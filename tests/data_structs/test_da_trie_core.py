@@ -9,7 +9,11 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 
 
 def test_core_against_a_map_on_arbitrary_bytes(tmp_path):
-    """Keys of any bytes (no text gives 0xF5-0xFF alone) through the C++ core itself."""
+    """The C++ core itself against std::map: keys of any bytes (no text gives
+    0xF5-0xFF alone); rounds of inserting and erasing (every key, half of
+    them, a sliding window, at random), whose buffers must stay within 1.5
+    times the first round's; the longest prefix a key may share, refused
+    before any memory is reserved."""
     compiler = os.environ.get("CXX") or shutil.which("c++") or shutil.which("g++")
     if compiler is None:
         pytest.skip("no C++ compiler")

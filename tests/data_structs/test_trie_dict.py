@@ -161,3 +161,27 @@ def test_subclass_without_the_initialiser():
         d.get("a")
     with pytest.raises(AttributeError):
         d["a"] = 1
+
+
+@pytest.mark.parametrize("walk", ["keys", "items", "values"])
+@pytest.mark.parametrize("started", [0, 1, 2])
+def test_a_walk_made_before_the_initialiser_ran_again_stops(ab, walk, started):
+    # Whether it made no step yet, some, or all of them: the next step raises.
+    iterator = getattr(ab, walk)()
+    for _ in range(started):
+        next(iterator)
+    ab.__init__()
+    ab["a"] = "new"
+    with pytest.raises(RuntimeError):
+        next(iterator)
+
+
+@pytest.mark.parametrize("walk", ["keys", "items", "values"])
+def test_removing_the_last_key_before_the_walks_end_is_refused(walk):
+    d = trie.Dict()
+    d["only"] = 1
+    iterator = getattr(d, walk)()
+    next(iterator)
+    d.remove("only")
+    with pytest.raises(RuntimeError):
+        next(iterator)

@@ -275,3 +275,59 @@ def test_walked_keys_are_the_same_texts(key):
     for got, expected in zip(m.keys(), sorted({key, key + "z", key[:1]})):
         assert got == expected and hash(got) == hash(expected)
         assert sys.getsizeof(got) == sys.getsizeof(expected)
+
+
+@pytest.mark.parametrize("walk", ["keys", "ids", "items"])
+@pytest.mark.parametrize("keys, change", [
+    (["only"], lambda m, key: m.remove(key)),           # the map's only key goes
+    (["a", "b", "c"], lambda m, key: m.remove("a")),    # after the last key, an earlier one goes
+    (["a", "b"], lambda m, key: m.append("z")),         # a key comes after the last one was seen
+    (["a"], lambda m, key: m.__init__()),
+])
+def test_a_change_before_the_last_step_stops_the_walk(walk, keys, change):
+    m = trie.IDMap()
+    for key in keys:
+        m.append(key)
+    iterator = getattr(m, walk)()
+    seen = [next(iterator) for _ in keys]
+    change(m, keys[-1])
+    with pytest.raises(RuntimeError):
+        next(iterator)
+    assert len(seen) == len(keys)
+
+
+def test_removing_every_key_while_walking_them_is_refused():
+    m = trie.IDMap()
+    m.append("only")
+    with pytest.raises(RuntimeError):
+        for key in m.keys():
+            m.remove(key)
+
+
+def test_a_key_sharing_too_long_a_prefix_is_a_value_error():
+    m = trie.IDMap()
+    limit = 1 << 20
+    assert m.append("a" * (limit + 10)) == 1
+    assert m.append("a" * limit + "b") == 2
+    with pytest.raises(ValueError):
+        m.append("a" * (limit + 1) + "b")
+    assert len(m) == 2 and m.str2id("a" * (limit + 1) + "b") == -1
+    assert m.append("c") == 3
+
+
+@pytest.mark.parametrize("cls", ["IDMap", "TwoWayIDMap"])
+@pytest.mark.parametrize("walk", ["keys", "ids", "items"])
+def test_walk_types_cannot_be_made_from_python(run_python, cls, walk):
+    code = (
+        "from vak.data_structs import trie\n"
+        "walk_type = type(trie.%s().%s())\n"
+        "for make in (lambda: walk_type.__new__(walk_type), walk_type):\n"
+        "    try:\n"
+        "        print(next(make()))\n"
+        "    except TypeError as error:\n"
+        "        print('TypeError', error)\n" % (cls, walk)
+    )
+    result = run_python(code)
+    assert result.returncode == 0, result.stderr
+    lines = result.stdout.splitlines()
+    assert len(lines) == 2 and all(line.startswith("TypeError cannot create") for line in lines)

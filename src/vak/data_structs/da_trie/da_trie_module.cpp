@@ -5,6 +5,7 @@
 // the core of a Trie through the C-level table of da_trie_capi.h.
 #include <pybind11/pybind11.h>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,17 @@ std::string_view key_arg(py::handle key, const char* name = "key") {
     return bytes;
 }
 
+// A key or prefix to look up: false for a text that UTF-8 cannot encode (a
+// lone surrogate), which no stored key can hold, so it is simply absent, as
+// such a key is from a dict.
+bool lookup_arg(py::handle key, std::string_view* bytes, const char* name = "key") {
+    if (!PyUnicode_CheckExact(key.ptr())) argcheck::raise_incorrect_type(name, "str", key);
+    if (utf8_view(key.ptr(), bytes)) return true;
+    if (!PyErr_ExceptionMatches(PyExc_UnicodeEncodeError)) throw py::error_already_set();
+    PyErr_Clear();
+    return false;
+}
+
 py::str text(std::string_view bytes) {
     PyObject* result = text_of(bytes);
     if (result == nullptr) throw py::error_already_set();
@@ -53,7 +65,8 @@ py::str text(std::string_view bytes) {
 
 DoubleArrayTrie& core(py::handle trie) { return trie.cast<DoubleArrayTrie&>(); }
 
-// A key's leaf, bound to the change count at which it was taken.
+// A key's leaf, bound to the change count at which it was taken. Only the
+// trie makes nodes (the type refuses `__new__`).
 struct Node {
     py::object trie;
     NodeId node;
@@ -70,14 +83,17 @@ enum class Yield { kKeys, kItems, kNodes };
 
 // Lazy enumeration over a cursor; holds the trie alive. Like a generator,
 // it starts (walks the prefix, takes the change count) at its first step.
+// Only the trie makes them (the type refuses `__new__`).
 struct TrieIterator {
     py::object trie;
     std::string prefix;
     Yield kind;
     bool started = false;
+    bool matches_nothing = false;  // a prefix no key can begin with
     DoubleArrayTrie::Cursor cursor;
 
     py::object next() {
+        if (matches_nothing) throw py::stop_iteration();
         if (!started) {
             cursor = core(trie).enumerate(prefix);
             started = true;
@@ -101,6 +117,77 @@ struct TrieIterator {
 
 py::object enumerate(py::object self, std::string_view prefix, Yield kind) {
     return py::cast(TrieIterator{self, std::string(prefix), kind});
+}
+
+py::object enumerate_prefix(py::object self, py::handle prefix, Yield kind) {
+    std::string_view bytes;
+    if (lookup_arg(prefix, &bytes, "prefix")) return enumerate(self, bytes, kind);
+    TrieIterator none{self, std::string(), kind};
+    none.matches_nothing = true;
+    return py::cast(std::move(none));
+}
+
+// ------------------------------------------------------------ allocation
+//
+// A pybind11 object holds no C++ value until a constructor ran, and a method
+// called on it before then reads memory that was never constructed. So a
+// Trie gets its (empty) trie when it is allocated, as `Trie.__new__(Trie)`
+// and a subclass whose __init__ never calls the base's both do; Trie's
+// __init__ then only refuses arguments. (It is a type slot: pybind11 takes
+// any function named __init__ for a constructor that a second call skips,
+// whatever its arguments.)
+//
+// Nodes and iterators are made only by a trie: their types refuse to be
+// allocated.
+
+newfunc g_object_new = nullptr;                 // pybind11's allocation, under Trie's own
+py::detail::type_info* g_trie_info = nullptr;   // bound when the module loads
+
+PyObject* trie_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
+    PyObject* self = g_object_new(type, args, kwds);
+    if (self == nullptr) return nullptr;
+    // What pybind11 does for a constructor: the value, then its holder and
+    // the instance's registration.
+    auto* instance = reinterpret_cast<py::detail::instance*>(self);
+    auto value_and_holder = instance->get_value_and_holder(g_trie_info, true);
+    try {
+        value_and_holder.value_ptr() = new DoubleArrayTrie();
+        g_trie_info->init_instance(instance, nullptr);
+    } catch (...) {
+        c_entry::set_error_from_current_exception();
+        if (!value_and_holder.holder_constructed()) {
+            delete static_cast<DoubleArrayTrie*>(value_and_holder.value_ptr());
+            value_and_holder.value_ptr() = nullptr;
+        }
+        Py_DECREF(self);
+        return nullptr;
+    }
+    return self;
+}
+
+int trie_init(PyObject* self, PyObject* args, PyObject* kwds) {
+    if (PyTuple_GET_SIZE(args) != 0 || (kwds != nullptr && PyDict_GET_SIZE(kwds) != 0)) {
+        const char* name = Py_TYPE(self)->tp_name;
+        if (const char* dot = std::strrchr(name, '.')) name = dot + 1;
+        PyErr_Format(PyExc_TypeError, "%.200s() takes no arguments", name);
+        return -1;
+    }
+    return 0;
+}
+
+PyObject* refuse_new(PyTypeObject* type, PyObject*, PyObject*) {
+    PyErr_Format(PyExc_TypeError, "cannot create '%.200s' instances", type->tp_name);
+    return nullptr;
+}
+
+py::custom_type_setup allocated_by(newfunc allocate) {
+    return py::custom_type_setup([allocate](PyHeapTypeObject* heap_type) {
+        if (allocate == trie_new) {
+            g_object_new = heap_type->ht_type.tp_base->tp_new;
+            heap_type->ht_type.tp_init = trie_init;
+        }
+        heap_type->ht_type.tp_new = allocate;
+    });
 }
 
 // ------------------------------------------------------------ C-level table
@@ -153,7 +240,7 @@ PYBIND11_MODULE(da_trie, m) {
     namespace args = vak::machine_args;
     m.doc() = "Double-array trie: text keys to integer values, in code point order";
 
-    py::class_<Node>(m, "Node", "A key's node in a Trie; valid until the trie changes.")
+    py::class_<Node>(m, "Node", "A key's node in a Trie; valid until the trie changes.", allocated_by(refuse_new))
         .def("key", [](const Node& self) {
             std::string key;
             self.checked().key_of(self.node, &key);
@@ -166,17 +253,18 @@ PYBIND11_MODULE(da_trie, m) {
             return py::make_tuple(py::int_(self.node), py::int_(t.key_length(self.node)));
         }, "(node id, key length in UTF-8 bytes): Trie.suffix takes it back to the key.");
 
-    py::class_<TrieIterator>(m, "_Iterator")
+    py::class_<TrieIterator>(m, "_Iterator", allocated_by(refuse_new))
         .def("__iter__", [](py::object self) { return self; })
         .def("__next__", [](TrieIterator& self) { return self.next(); });
 
-    py::class_<DoubleArrayTrie> cls(m, "Trie", "Map from text keys to integers on a double-array trie.");
-    cls.def(py::init<>())
-        .def("__len__", &DoubleArrayTrie::size)
+    py::class_<DoubleArrayTrie> cls(m, "Trie", "Map from text keys to integers on a double-array trie.",
+                                    allocated_by(trie_new));
+    cls.def("__len__", &DoubleArrayTrie::size)
         .def("num_keys", &DoubleArrayTrie::size, "The number of keys.")
         .def("__getitem__", [](const DoubleArrayTrie& self, py::handle key) {
+            std::string_view bytes;
             Value value = 0;
-            if (!self.find(key_arg(key), &value)) raise_key_error(key);
+            if (!lookup_arg(key, &bytes) || !self.find(bytes, &value)) raise_key_error(key);
             return value;
         })
         .def("__setitem__", [](DoubleArrayTrie& self, py::handle key, py::handle value) {
@@ -188,18 +276,22 @@ PYBIND11_MODULE(da_trie, m) {
             self.insert(bytes, value_arg(value));
         }, py::arg("key"), py::arg("value"), "Stores value under key, replacing an earlier value.")
         .def("get", [](const DoubleArrayTrie& self, py::handle key, py::object default_value) -> py::object {
+            std::string_view bytes;
             Value value = 0;
-            if (!self.find(key_arg(key), &value)) return default_value;
+            if (!lookup_arg(key, &bytes) || !self.find(bytes, &value)) return default_value;
             return py::int_(value);
         }, py::arg("key"), py::arg("default") = py::none(), "The value of key, or default when absent.")
         .def("__contains__", [](const DoubleArrayTrie& self, py::handle key) {
-            return self.contains(key_arg(key));
+            std::string_view bytes;
+            return lookup_arg(key, &bytes) && self.contains(bytes);
         })
         .def("__delitem__", [](DoubleArrayTrie& self, py::handle key) {
-            if (!self.erase(key_arg(key))) raise_key_error(key);
+            std::string_view bytes;
+            if (!lookup_arg(key, &bytes) || !self.erase(bytes)) raise_key_error(key);
         })
         .def("erase", [](DoubleArrayTrie& self, py::handle key) {
-            if (!self.erase(key_arg(key))) raise_key_error(key);
+            std::string_view bytes;
+            if (!lookup_arg(key, &bytes) || !self.erase(bytes)) raise_key_error(key);
         }, py::arg("key"), "Removes key; KeyError when absent.")
         .def("keys", [](py::object self) { return enumerate(self, {}, Yield::kKeys); },
              "The keys, lazily, in code point order.")
@@ -209,15 +301,16 @@ PYBIND11_MODULE(da_trie, m) {
         .def("nodes", [](py::object self) { return enumerate(self, {}, Yield::kNodes); },
              "The nodes of all keys, lazily, in code point order.")
         .def("predict", [](py::object self, py::handle prefix) {
-            return enumerate(self, key_arg(prefix, "prefix"), Yield::kNodes);
+            return enumerate_prefix(self, prefix, Yield::kNodes);
         }, py::arg("prefix"), "The nodes of the keys that begin with prefix, in code point order.")
         .def("find_keys", [](py::object self, py::handle prefix, py::handle) {
-            return enumerate(self, key_arg(prefix, "prefix"), Yield::kKeys);
+            return enumerate_prefix(self, prefix, Yield::kKeys);
         }, py::arg("prefix"), py::arg("force") = false,
            "The keys that begin with prefix, in code point order (force has no effect).")
         .def("get_node", [](py::object self, py::handle key) {
             DoubleArrayTrie& t = core(self);
-            const NodeId node = t.find_node(key_arg(key));
+            std::string_view bytes;
+            const NodeId node = lookup_arg(key, &bytes) ? t.find_node(bytes) : kNoNode;
             if (node == kNoNode) raise_key_error(key);
             return Node{self, node, t.changes()};
         }, py::arg("key"), "The node of key; KeyError when absent.")
@@ -233,6 +326,7 @@ PYBIND11_MODULE(da_trie, m) {
             return text(key);
         }, py::arg("id"), py::arg("length"), "The key whose node track is (id, length).");
 
+    g_trie_info = py::detail::get_type_info(reinterpret_cast<PyTypeObject*>(cls.ptr()));
     g_trie_type = reinterpret_cast<PyTypeObject*>(cls.ptr());
     g_trie_api.type = g_trie_type;
     vak::capi::publish_ptr(m, "Trie", &g_trie_api, kTrieApiSignature);

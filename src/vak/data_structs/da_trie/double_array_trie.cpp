@@ -15,9 +15,27 @@ constexpr std::size_t kMaxTail = static_cast<std::size_t>(std::numeric_limits<in
 // Free cells tried as a base before placing a node at the end of the array.
 constexpr int kMaxBaseTries = 32;
 constexpr int64_t kCellBlock = 256;
+// Words of the free-cell bitmap (each with a free cell) that a search by
+// address looks at before it places a node at the end, while the array is
+// crowded or a search through all of it failed not long ago.
+constexpr int64_t kScanWords = 16;
+// Zero words after the bitmap: a window of bits may start up to a label's
+// span past the array's end.
+constexpr std::size_t kBitPadWords = 8;
 // Tries larger than this are walked with their scattered cells asked for
 // ahead (see Cursor::prefetch_siblings).
 constexpr std::size_t kPrefetchBytes = std::size_t(8) << 20;
+
+std::size_t bit_words(int64_t cells) { return static_cast<std::size_t>(cells >> 6) + kBitPadWords; }
+std::size_t summary_words(int64_t cells) { return (bit_words(cells) + 63) / 64; }
+
+// The bits of word `word` of the bitmap whose cells lie above `label`: the
+// cells where a child with that label can go (a base is at least 1).
+uint64_t cells_above(int64_t word, int label) {
+    const int64_t shift = label + 1 - word * 64;
+    if (shift <= 0) return ~uint64_t(0);
+    return shift >= 64 ? 0 : ~uint64_t(0) << shift;
+}
 
 template <class T>
 T* grow(T* data, std::size_t count) {
@@ -65,18 +83,43 @@ DoubleArrayTrie::DoubleArrayTrie() { reset(); }
 
 DoubleArrayTrie::~DoubleArrayTrie() {
     std::free(cells_);
+    std::free(free_bits_);
+    std::free(free_words_);
     std::free(tail_);
 }
 
 void DoubleArrayTrie::reset() {
+    // The new buffers come first: when one cannot be had, the trie keeps
+    // its keys.
+    auto* cells = static_cast<Cell*>(std::malloc(kCellBlock * sizeof(Cell)));
+    auto* bits = static_cast<uint64_t*>(std::calloc(bit_words(kCellBlock), sizeof(uint64_t)));
+    auto* summary = static_cast<uint64_t*>(std::calloc(summary_words(kCellBlock), sizeof(uint64_t)));
+    auto* tail = static_cast<unsigned char*>(std::malloc(64));
+    if (cells == nullptr || bits == nullptr || summary == nullptr || tail == nullptr) {
+        std::free(cells);
+        std::free(bits);
+        std::free(summary);
+        std::free(tail);
+        throw std::bad_alloc();
+    }
     std::free(cells_);
+    std::free(free_bits_);
+    std::free(free_words_);
     std::free(tail_);
-    cells_ = nullptr;
-    cells_size_ = cells_capacity_ = 0;
+    cells_ = cells;
+    free_bits_ = bits;
+    free_words_ = summary;
+    cells_size_ = 0;
+    cells_capacity_ = kCellBlock;
     free_head_ = kNoNode;
     free_scan_ = kNoNode;
-    tail_ = nullptr;
-    tail_size_ = tail_capacity_ = tail_garbage_ = 0;
+    free_cells_ = 0;
+    scan_word_ = 0;
+    erased_ = false;
+    ops_since_full_scan_ = 0;
+    tail_ = tail;
+    tail_capacity_ = 64;
+    tail_garbage_ = 0;
     num_keys_ = 0;
 
     ensure_cells(kCellBlock);
@@ -86,8 +129,6 @@ void DoubleArrayTrie::reset() {
     cells_[0].first_byte = 0;
     cells_[0].has_end = 0;
     // Offset 0 of the tail is never a record: leaves hold -(offset) < 0.
-    tail_capacity_ = 64;
-    tail_ = grow<unsigned char>(nullptr, tail_capacity_);
     tail_[0] = 0;
     tail_size_ = 1;
 }
@@ -104,6 +145,17 @@ void DoubleArrayTrie::reserve_cells(int64_t count) {
     if (count > kMaxCells + kCellBlock) throw std::length_error("double-array trie: too many cells");
     int64_t capacity = std::max<int64_t>(cells_capacity_ * 2, count);
     capacity = std::min<int64_t>(capacity, kMaxCells + kCellBlock);
+    capacity = (capacity + kCellBlock - 1) / kCellBlock * kCellBlock;
+    // The bitmaps first (their new words zero: no free cell there yet); if
+    // the cells then cannot grow, longer bitmaps do no harm.
+    const std::size_t old_bits = bit_words(cells_capacity_);
+    const std::size_t new_bits = bit_words(capacity);
+    free_bits_ = grow(free_bits_, new_bits);
+    std::memset(free_bits_ + old_bits, 0, (new_bits - old_bits) * sizeof(uint64_t));
+    const std::size_t old_summary = summary_words(cells_capacity_);
+    const std::size_t new_summary = summary_words(capacity);
+    free_words_ = grow(free_words_, new_summary);
+    std::memset(free_words_ + old_summary, 0, (new_summary - old_summary) * sizeof(uint64_t));
     cells_ = grow(cells_, static_cast<std::size_t>(capacity));
     cells_capacity_ = capacity;
 }
@@ -131,6 +183,12 @@ void DoubleArrayTrie::ensure_cells(int64_t count) {
             cells_[free_head_].base = -cell;
         }
     }
+    // Sizes are whole blocks, so whole words of the bitmap.
+    for (int64_t word = cells_size_ >> 6; word < new_size >> 6; ++word) {
+        free_bits_[word] = ~uint64_t(0);
+        free_words_[word >> 6] |= uint64_t(1) << (word & 63);
+    }
+    free_cells_ += new_size - cells_size_;
     cells_size_ = new_size;
 }
 
@@ -146,6 +204,11 @@ void DoubleArrayTrie::take_cell(NodeId cell) {
         cells_[next].base = -prev;
         if (free_head_ == cell) free_head_ = next;
     }
+    uint64_t& word = free_bits_[cell >> 6];
+    word &= ~(uint64_t(1) << (cell & 63));
+    if (word == 0) free_words_[cell >> 12] &= ~(uint64_t(1) << ((cell >> 6) & 63));
+    --free_cells_;
+    ++ops_since_full_scan_;
 }
 
 void DoubleArrayTrie::free_cell(NodeId cell) {
@@ -160,9 +223,91 @@ void DoubleArrayTrie::free_cell(NodeId cell) {
         cells_[free_head_].base = -cell;
     }
     free_head_ = cell;
+    free_bits_[cell >> 6] |= uint64_t(1) << (cell & 63);
+    free_words_[cell >> 12] |= uint64_t(1) << ((cell >> 6) & 63);
+    ++free_cells_;
+    ++ops_since_full_scan_;
 }
 
-NodeId DoubleArrayTrie::find_base(const int* labels, int count) {
+uint64_t DoubleArrayTrie::free_bits_at(int64_t first) const {
+    const int64_t word = first >> 6;
+    const int shift = static_cast<int>(first & 63);
+    const uint64_t low = free_bits_[word] >> shift;
+    return shift == 0 ? low : low | (free_bits_[word + 1] << (64 - shift));
+}
+
+int64_t DoubleArrayTrie::next_free_word(int64_t word, int64_t end) const {
+    while (word < end) {
+        const uint64_t summary = free_words_[word >> 6] & (~uint64_t(0) << (word & 63));
+        if (summary != 0) {
+            const int64_t found = (word & ~int64_t(63)) + __builtin_ctzll(summary);
+            return found < end ? found : -1;
+        }
+        word = (word | 63) + 1;
+    }
+    return -1;
+}
+
+NodeId DoubleArrayTrie::find_single_base(int label) {
+    const int64_t words = cells_size_ >> 6;
+    if (free_cells_ > 0) {
+        // Next fit: from the last search to the end, then from the start.
+        const int64_t ranges[2][2] = {{scan_word_, words}, {0, scan_word_}};
+        for (const auto& range : ranges) {
+            for (int64_t word = next_free_word(range[0], range[1]); word >= 0;
+                 word = next_free_word(word + 1, range[1])) {
+                const uint64_t bits = free_bits_[word] & cells_above(word, label);
+                if (bits != 0) {
+                    scan_word_ = word;
+                    return static_cast<NodeId>(word * 64 + __builtin_ctzll(bits) - label);
+                }
+            }
+        }
+    }
+    return static_cast<NodeId>(std::max<int64_t>(1, cells_size_ - label));
+}
+
+NodeId DoubleArrayTrie::search_words(const int* labels, int count, int64_t word, int64_t end, int64_t* budget,
+                                     int64_t* stop) const {
+    for (word = next_free_word(word, end); word >= 0 && *budget > 0; word = next_free_word(word + 1, end)) {
+        --*budget;
+        *stop = word + 1;
+        // Bit i: the base that puts the first label at cell word * 64 + i.
+        const int64_t first = word * 64;
+        uint64_t bases = free_bits_[word] & cells_above(word, labels[0]);
+        for (int i = 1; i < count && bases != 0; ++i) bases &= free_bits_at(first + labels[i] - labels[0]);
+        if (bases != 0) return static_cast<NodeId>(first + __builtin_ctzll(bases) - labels[0]);
+    }
+    return kNoNode;
+}
+
+NodeId DoubleArrayTrie::base_at_end(const int* labels, int count) const {
+    // Bases from the first one whose last child lies past the end up to the
+    // one whose children all do (always fits).
+    const int64_t last = cells_size_ - labels[0];
+    if (last < 1) return 1;
+    int64_t base = std::max<int64_t>(1, cells_size_ - labels[count - 1]);
+    for (; base <= last; base += 64) {
+        uint64_t bases = ~uint64_t(0);
+        for (int i = 0; i < count && bases != 0; ++i) {
+            const int64_t first = base + labels[i];
+            uint64_t bits = free_bits_at(first);
+            // Cells past the end count as free.
+            if (first >= cells_size_) {
+                bits = ~uint64_t(0);
+            } else if (first + 64 > cells_size_) {
+                bits |= ~uint64_t(0) << (cells_size_ - first);
+            }
+            bases &= bits;
+        }
+        if (bases != 0) return static_cast<NodeId>(std::min(last, base + __builtin_ctzll(bases)));
+    }
+    return static_cast<NodeId>(last);
+}
+
+// While no key was erased: a bounded search round the free list, then the
+// end of the array.
+NodeId DoubleArrayTrie::find_base_next_fit(const int* labels, int count) {
     // Candidates must leave every cell inside the array free; one that
     // reaches past the end is remembered by how far the array would grow.
     int64_t best_base = -1;
@@ -204,6 +349,39 @@ NodeId DoubleArrayTrie::find_base(const int* labels, int count) {
     if (best_base < 0) best_base = std::max<int64_t>(1, cells_size_ - labels[0]);
     if (best_base + labels[count - 1] >= kMaxCells) throw std::length_error("double-array trie: too many cells");
     return static_cast<NodeId>(best_base);
+}
+
+NodeId DoubleArrayTrie::find_base(const int* labels, int count) {
+    return erased_ ? find_base_by_address(labels, count) : find_base_next_fit(labels, count);
+}
+
+// After erasures: a node goes to the free cells by address, the first that
+// fit from where the last search stopped, so the array fills from one end
+// and keeps its free stretches for nodes with many children. While the
+// array is roomy the whole of it is searched before it grows.
+NodeId DoubleArrayTrie::find_base_by_address(const int* labels, int count) {
+    if (count == 1) return find_single_base(labels[0]);
+    const int64_t words = cells_size_ >> 6;
+    // A search through the whole array costs a step per word of it: after
+    // one that failed, the next waits until as many cells changed.
+    const bool thorough = roomy() && ops_since_full_scan_ >= words;
+    int64_t budget = thorough ? words + 1 : kScanWords;
+    int64_t stop = scan_word_;
+    NodeId base = search_words(labels, count, scan_word_, words, &budget, &stop);
+    if (base == kNoNode && budget > 0) {
+        stop = 0;
+        base = search_words(labels, count, 0, scan_word_, &budget, &stop);
+    }
+    if (base != kNoNode) {
+        scan_word_ = (int64_t(base) + labels[0]) >> 6;
+        return base;
+    }
+    if (thorough) ops_since_full_scan_ = 0;
+    // Next fit: the next search starts after the words seen.
+    scan_word_ = stop < words ? stop : 0;
+    base = base_at_end(labels, count);
+    if (int64_t(base) + labels[count - 1] >= kMaxCells) throw std::length_error("double-array trie: too many cells");
+    return base;
 }
 
 bool DoubleArrayTrie::has_byte_child(NodeId node) const {
@@ -289,6 +467,20 @@ void DoubleArrayTrie::unlink_child(NodeId parent, NodeId child) {
     cells_[cell].next_byte = last ? static_cast<unsigned char>(cell - base - 1) : cells_[child].next_byte;
 }
 
+int DoubleArrayTrie::merge_label(const int* labels, int count, int label, int* merged) {
+    int n = 0;
+    bool placed = false;
+    for (int i = 0; i < count; ++i) {
+        if (!placed && label < labels[i]) {
+            merged[n++] = label;
+            placed = true;
+        }
+        merged[n++] = labels[i];
+    }
+    if (!placed) merged[n++] = label;
+    return n;
+}
+
 int DoubleArrayTrie::child_labels(NodeId node, int* labels) const {
     const int64_t base = cells_[node].base;
     int count = 0;
@@ -362,20 +554,30 @@ NodeId DoubleArrayTrie::add_child(NodeId parent, int label) {
                 move_children(owner, owner_labels, owner_count, find_base(owner_labels, owner_count));
             } else {
                 int with_new[258];
-                int n = 0;
-                bool placed = false;
-                for (int i = 0; i < count; ++i) {
-                    if (!placed && label < labels[i]) {
-                        with_new[n++] = label;
-                        placed = true;
-                    }
-                    with_new[n++] = labels[i];
-                }
-                if (!placed) with_new[n++] = label;
+                const int n = merge_label(labels, count, label, with_new);
                 const NodeId new_base = find_base(with_new, n);
                 ensure_cells(int64_t(new_base) + with_new[n - 1] + 1);
                 move_children(parent, labels, count, new_base);
                 base = new_base;
+            }
+        } else if (cell >= cells_size_ && erased_ && roomy()) {
+            // Past the end of an array that has room inside: the children
+            // move in rather than make the array longer (after churn, a node
+            // placed near the end would otherwise grow it round after round).
+            int labels[258];
+            const int count = child_labels(parent, labels);
+            int with_new[258];
+            const int n = merge_label(labels, count, label, with_new);
+            const NodeId new_base = find_base(with_new, n);
+            if (int64_t(new_base) + with_new[n - 1] < cells_size_) {
+                if (count > 0) {
+                    move_children(parent, labels, count, new_base);
+                } else {
+                    cells_[parent].base = new_base;
+                }
+                base = new_base;
+            } else {
+                ensure_cells(cell + 1);
             }
         } else {
             ensure_cells(cell + 1);
@@ -514,11 +716,21 @@ NodeId DoubleArrayTrie::insert_node(std::string_view key, Value value, bool* ins
         std::size_t common = 0;
         const std::size_t limit = std::min(old_suffix.size(), rest.size());
         while (common < limit && old_suffix[common] == rest[common]) ++common;
+        // The shared prefix becomes one cell per byte.
+        const std::size_t shared = i + 1 + common;
+        if (shared > kMaxSharedPrefix) {
+            throw std::length_error("double-array trie: the key shares " + std::to_string(shared) +
+                                    " bytes with a stored key; keys may share at most " +
+                                    std::to_string(kMaxSharedPrefix));
+        }
         // Everything that can fail comes before the first cell changes: the
-        // new key's tail record and room for the new cells.
+        // new key's tail record and room for the new cells. The chain takes
+        // a free cell per node (a new block when there is none); the node at
+        // its end gets its two children at a base that may lie up to a
+        // label's span past the end.
         const std::size_t new_offset = tail_record(
             common < rest.size() ? rest.substr(common + 1) : std::string_view(), value);
-        reserve_cells(cells_size_ + (int64_t(common) + 2) * (2 * kCellBlock + 258));
+        reserve_cells(cells_size_ + int64_t(common) + 2 + 4 * kCellBlock + 258);
         cells_[child].base = 0;
         NodeId chain = child;
         for (std::size_t j = 0; j < common; ++j) {
@@ -566,6 +778,7 @@ bool DoubleArrayTrie::erase(std::string_view key, Value* old_value) {
     const NodeId leaf = find_node(key);
     if (leaf == kNoNode) return false;
     if (old_value != nullptr) *old_value = value_of(leaf);
+    erased_ = true;
     tail_garbage_ += tail_record_size(-int64_t(cells_[leaf].base));
     NodeId parent = cells_[leaf].check;
     unlink_child(parent, leaf);
@@ -579,7 +792,14 @@ bool DoubleArrayTrie::erase(std::string_view key, Value* old_value) {
     }
     --num_keys_;
     ++changes_;
-    if (tail_garbage_ > 4096 && tail_garbage_ * 2 > tail_size_) compact_tail();
+    if (tail_garbage_ > 4096 && tail_garbage_ * 2 > tail_size_) {
+        // Compacting saves memory; without memory for the new buffer the
+        // erased records just stay until a later erase.
+        try {
+            compact_tail();
+        } catch (const std::bad_alloc&) {
+        }
+    }
     return true;
 }
 
@@ -662,7 +882,9 @@ bool DoubleArrayTrie::key_of_track(int64_t node, uint64_t length, std::string* o
 }
 
 std::size_t DoubleArrayTrie::memory_bytes() const {
-    return static_cast<std::size_t>(cells_size_) * sizeof(Cell) + tail_size_;
+    // The cells with their bits in the bitmap (and its summary), and the tail.
+    return static_cast<std::size_t>(cells_size_) * sizeof(Cell) + static_cast<std::size_t>(cells_size_ / 8) +
+           summary_words(cells_size_) * sizeof(uint64_t) + tail_size_;
 }
 
 // ------------------------------------------------------------------ cursor

@@ -28,13 +28,24 @@
 //
 // Complexity
 //   find / insert / erase walk the key once: O(key length), plus, for an
-//   insert that must move a node's children, O(257 + children moved).
-//   Enumeration is O(1) amortised per key plus the key's bytes.
+//   insert that must move a node's children, O(257 + children moved); after
+//   erasures, while much of the array is free, an insert may search the
+//   free-cell bitmap of the whole array (1 bit per cell, 64 at a step)
+//   before the array grows. Enumeration is O(1) amortised per key plus the
+//   key's bytes.
+//
+// Memory
+//   Erased cells and tail records are reused: erased cells are found again
+//   by later inserts (see Cells below); the tail is compacted once erased
+//   records make up half of it. A trie that goes through rounds of
+//   inserting and erasing keys stays near the size of its first round.
 //
 // Errors
 //   std::length_error when the array would pass 2^31 cells or the tail
-//   2^31 bytes; std::bad_alloc when memory runs out (the trie is unchanged
-//   then, except that its buffers may have grown). Lookups never throw.
+//   2^31 bytes, and for a key that shares more than kMaxSharedPrefix bytes
+//   with a stored key (the shared prefix takes one cell per byte);
+//   std::bad_alloc when memory runs out. After either the trie is
+//   unchanged, except that its buffers may have grown. Lookups never throw.
 //
 // Not thread-safe: one writer, no concurrent readers during a write.
 #pragma once
@@ -54,6 +65,8 @@ using NodeId = int32_t;
 using Value = int64_t;
 
 inline constexpr NodeId kNoNode = -1;
+// The longest prefix (in bytes) that a key may share with a stored key.
+inline constexpr std::size_t kMaxSharedPrefix = std::size_t(1) << 20;
 
 // Thrown by Cursor::next (and by Trie users checking a remembered counter)
 // when the trie was changed after the enumeration started.
@@ -80,7 +93,7 @@ public:
     // Replaces the value of the key whose leaf is `node` (a valid node id).
     void set_value(NodeId node, Value value);
     // Removes `key`. Returns false (and changes nothing) when it is absent;
-    // otherwise `*old_value` (when given) receives its value.
+    // otherwise `*old_value` (when given) receives its value. Never throws.
     bool erase(std::string_view key, Value* old_value = nullptr);
     // Removes every key; a structural change.
     void clear();
@@ -105,7 +118,8 @@ public:
     bool key_of_track(int64_t node, uint64_t length, std::string* out) const;
 
     // ---- memory ----
-    // Bytes held in the cell and tail buffers (in use, not reserved).
+    // Bytes held in the cell, free-cell and tail buffers (in use, not
+    // reserved).
     std::size_t memory_bytes() const;
 
     // Ordered enumeration of the keys that begin with a prefix (every key
@@ -194,15 +208,55 @@ private:
     void compact_tail();
 
     // Cells
+    //
+    // Free cells form a circular list through their own fields (base =
+    // -previous, check = -next) and are marked in a bitmap (bit c: cell c is
+    // free; zero past the array's end) with a summary bit per word of it
+    // (the word has a free cell).
+    //
+    // Until a key is erased, a base is sought next-fit round the free list
+    // for a bounded number of tries, then at the array's end, which grows:
+    // quick, and the array stays about two thirds full. Erasures leave free
+    // cells all over the array in no useful order, so from the first one
+    // on the bitmap is searched instead: 64 bases at a time, by address
+    // from where the last search stopped, and while the array is roomy
+    // through all of it before it may grow; a child that would fall past
+    // the end then moves its siblings inside. So erased cells are found
+    // again and churn reuses the array instead of growing it.
+
     // Capacity only (untouched memory); ensure_cells makes cells usable.
     void reserve_cells(int64_t count);
     void ensure_cells(int64_t count);
     void take_cell(NodeId cell);
     void free_cell(NodeId cell);
+    // True while more than a quarter of the cells is free.
+    bool roomy() const { return free_cells_ * 4 > cells_size_; }
+    // A base at which every label's cell is free (or past the array's end:
+    // the caller grows the array before it takes them). Labels ascending.
     NodeId find_base(const int* labels, int count);
+    NodeId find_base_next_fit(const int* labels, int count);
+    NodeId find_base_by_address(const int* labels, int count);
+    NodeId find_single_base(int label);
+    // The 64 bits of the bitmap from bit `first` on (bit i: cell first + i).
+    uint64_t free_bits_at(int64_t first) const;
+    // The first word at or after `word` and before `end` that has a free
+    // cell, or -1.
+    int64_t next_free_word(int64_t word, int64_t end) const;
+    // The first base in the words [word, end) (words of the first label's
+    // cell) that fits, looking at most at `*budget` words that have a free
+    // cell (counted down); kNoNode when none. *stop: the word after the
+    // last one seen.
+    NodeId search_words(const int* labels, int count, int64_t word, int64_t end, int64_t* budget,
+                        int64_t* stop) const;
+    // The lowest base whose cells are free or past the end (the least
+    // growth of the array).
+    NodeId base_at_end(const int* labels, int count) const;
     // Adds child `label` under the internal node `parent` (moving the
     // parent's children when needed); returns the new cell, still without base.
     NodeId add_child(NodeId parent, int label);
+    // `labels` (ascending) with `label` put in its place, into `merged`;
+    // returns their number.
+    static int merge_label(const int* labels, int count, int label, int* merged);
     // Labels of a node's children, ascending; returns their number.
     int child_labels(NodeId node, int* labels) const;
     // Moves the children (`labels`) of `node` to `new_base`, fixing the
@@ -218,7 +272,13 @@ private:
     int64_t cells_size_ = 0;               // initialised cells
     int64_t cells_capacity_ = 0;
     NodeId free_head_ = kNoNode;           // circular list of free cells
-    NodeId free_scan_ = kNoNode;           // where the next base search starts
+    NodeId free_scan_ = kNoNode;           // where the next next-fit search starts
+    uint64_t* free_bits_ = nullptr;        // capacity / 64 + kBitPadWords words
+    uint64_t* free_words_ = nullptr;       // summary: bit w set when free_bits_[w] != 0
+    int64_t free_cells_ = 0;
+    int64_t scan_word_ = 0;                // where the next bitmap search starts
+    int64_t ops_since_full_scan_ = 0;      // cells taken or freed since a search through all of the array failed
+    bool erased_ = false;                  // a key was erased since the trie was made or cleared
     unsigned char* tail_ = nullptr;
     std::size_t tail_size_ = 0;
     std::size_t tail_capacity_ = 0;

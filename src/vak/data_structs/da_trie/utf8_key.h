@@ -6,6 +6,7 @@
 #include <Python.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,8 @@ inline bool utf8_view(PyObject* text, std::string_view* out) {
 // dropped costs no allocation. ASCII text is viewed in place.
 class Utf8Key {
 public:
-    // false with UnicodeEncodeError set for a lone surrogate.
+    // false with UnicodeEncodeError set for a lone surrogate (MemoryError
+    // when a long key finds no memory).
     bool set(PyObject* text) {
         if (PyUnicode_READY(text) < 0) return false;
         const Py_ssize_t length = PyUnicode_GET_LENGTH(text);
@@ -40,7 +42,12 @@ public:
         const std::size_t most = static_cast<std::size_t>(length) * (kind == PyUnicode_1BYTE_KIND ? 2 : kind == PyUnicode_2BYTE_KIND ? 3 : 4);
         char* out = small_;
         if (most > sizeof small_) {
-            large_.resize(most);
+            try {
+                large_.resize(most);
+            } catch (const std::bad_alloc&) {
+                PyErr_NoMemory();
+                return false;
+            }
             out = &large_[0];
         }
         char* const begin = out;

@@ -200,7 +200,9 @@ PyObject* enumerate(PyObject* self, IterKind kind, const char* attribute) {
         set_none_attribute(attribute);
         return nullptr;
     }
-    return idmap_iterate(dict->idmap, kind, kind == IterKind::kKeys ? nullptr : self);
+    // The walk keeps the Dict too: once the Dict holds another IDMap (it
+    // was initialised again), the walk's next step raises.
+    return idmap_iterate(dict->idmap, kind, self);
 }
 
 PyObject* method_keys(PyObject* self, PyObject*) { return enumerate(self, IterKind::kKeys, "keys"); }

@@ -3,6 +3,7 @@
 // 3, ... in order of registration, freed ids coming back last freed first.
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,27 @@ int64_t call_for_int64(PyObject* callable, PyObject* arg) {
     return value;
 }
 
+namespace {
+
+// Inside a catch block: the trie's errors as the Python exceptions the da_trie
+// module raises for them (a size limit of the trie is a ValueError).
+void set_error_from_trie() {
+    try {
+        throw;
+    } catch (const std::length_error& error) {
+        PyErr_SetString(PyExc_ValueError, error.what());
+    } catch (...) {
+        c_entry::set_error_from_current_exception();
+    }
+}
+
+}  // namespace
+
+PyObject* refuse_new(PyTypeObject* type, PyObject*, PyObject*) {
+    PyErr_Format(PyExc_TypeError, "cannot create '%.200s' instances", type->tp_name);
+    return nullptr;
+}
+
 bool new_trie(IDMapObject* map) {
     PyObject* trie = g_trie_api->new_trie();
     if (trie == nullptr) return false;
@@ -108,7 +130,7 @@ int64_t idmap_str2id_own(PyObject* self, PyObject* key) {
     da_trie::Utf8Key bytes;
     if (!bytes.set(key)) {
         // A key the trie cannot hold is simply not registered.
-        PyErr_Clear();
+        if (PyErr_ExceptionMatches(PyExc_UnicodeError)) PyErr_Clear();
         return -1;
     }
     da_trie::Value value = 0;
@@ -138,7 +160,7 @@ int64_t idmap_append_own(PyObject* self, PyObject* key) {
             da_trie::Value existing = 0;
             if (!map->core->insert_if_absent(bytes.view(), id, &existing)) return existing;
         } catch (...) {
-            c_entry::set_error_from_current_exception();
+            set_error_from_trie();
             return -1;
         }
         if (!map->unused_ids->empty()) map->unused_ids->pop_back();
@@ -163,7 +185,7 @@ int64_t idmap_append_own(PyObject* self, PyObject* key) {
     try {
         map->core->insert(bytes.view(), id);
     } catch (...) {
-        c_entry::set_error_from_current_exception();
+        set_error_from_trie();
         return -1;
     }
     if (!map->unused_ids->empty()) map->unused_ids->pop_back();
@@ -265,12 +287,20 @@ struct TrieWalk {
 struct IDMapIteratorObject {
     PyObject_HEAD
     PyObject* map;
-    PyObject* owner;  // the Dict whose values are yielded, or null
+    PyObject* owner;  // the Dict walked (its keys or values), or null
     PyObject* trie;   // the Trie walked, taken at the first step
     TrieWalk* cursor;
     IterKind kind;
-    int phase;  // 0 before the first step, 1 walking the trie, 2 done
+    int phase;        // 0 before the first step, 1 walking the trie, 2 done
 };
+
+// Whether the walked map changed since the walk's first step: a key of the
+// trie came or went, or the map was initialised again. (The empty key lives
+// outside the trie, and the walk has given it already.)
+bool map_changed(const IDMapIteratorObject* it) {
+    if (as_map(it->map)->dict != it->trie) return true;
+    return it->cursor != nullptr && it->cursor->core->changes() != it->cursor->changes;
+}
 
 PyObject* dict_value(PyObject* owner, PyObject* map, int64_t id) {
     auto* dict = reinterpret_cast<DictObject*>(owner);
@@ -316,8 +346,15 @@ PyObject* make_entry(IDMapIteratorObject* it, std::string_view key, int64_t id) 
 
 PyObject* idmap_iterator_next(PyObject* self) {
     auto* it = reinterpret_cast<IDMapIteratorObject*>(self);
-    if (it->phase == 2) return nullptr;
+    // (The collector may have cleared a walk that is still reachable.)
+    if (it->phase == 2 || it->map == nullptr) return nullptr;
     IDMapObject* map = as_map(it->map);
+    // Every step checks first, the last one too: a walk never ends quietly
+    // after its map changed under it.
+    if (it->owner != nullptr && reinterpret_cast<DictObject*>(it->owner)->idmap != it->map) {
+        PyErr_SetString(PyExc_RuntimeError, "dictionary changed during iteration");
+        return nullptr;
+    }
     if (it->phase == 0) {
         it->phase = 1;
         if (map->dict != nullptr) {
@@ -332,24 +369,17 @@ PyObject* idmap_iterator_next(PyObject* self) {
             }
         }
         if (map->num_empty > 0) return make_entry(it, std::string_view(), 0);
+    } else if (map_changed(it)) {
+        PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
+        return nullptr;
     }
     if (it->trie == nullptr) {
         it->phase = 2;
         set_none_attribute("predict");
         return nullptr;
     }
-    if (map->dict != it->trie) {
-        PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
-        return nullptr;
-    }
     TrieWalk& walk = *it->cursor;
-    if (walk.index < walk.nodes.size()) {
-        // Keys read ahead are handed out only while the trie is unchanged.
-        if (walk.core->changes() != walk.changes) {
-            PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
-            return nullptr;
-        }
-    } else {
+    if (walk.index >= walk.nodes.size()) {
         try {
             walk.index = 0;
             if (walk.cursor.next_batch(walk.batch, &walk.bytes, &walk.ends, &walk.nodes) == 0) {
@@ -401,6 +431,7 @@ void idmap_iterator_dealloc(PyObject* self) {
 }
 
 PyType_Slot idmap_iterator_slots[] = {
+    {Py_tp_new, reinterpret_cast<void*>(refuse_new)},
     {Py_tp_dealloc, reinterpret_cast<void*>(idmap_iterator_dealloc)},
     {Py_tp_traverse, reinterpret_cast<void*>(idmap_iterator_traverse)},
     {Py_tp_clear, reinterpret_cast<void*>(idmap_iterator_clear)},

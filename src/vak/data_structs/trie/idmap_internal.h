@@ -33,6 +33,8 @@ Py_ssize_t idmap_length(PyObject* self);
 PyObject* iterate_keys_member(PyObject* self);
 
 bool reject_arguments(PyObject* args, PyObject* kwds, const char* type_name);
+// tp_new of the walk types: only the maps make walks.
+PyObject* refuse_new(PyTypeObject* type, PyObject* args, PyObject* kwds);
 void set_none_attribute(const char* attribute);
 // Calls `callable` (consumed) with `arg` (or none when null) and converts the
 // result to int64; -1 with the error set on failure.

@@ -113,7 +113,8 @@ struct TwoWayIteratorObject {
 
 PyObject* two_way_iterator_next(PyObject* self) {
     auto* it = reinterpret_cast<TwoWayIteratorObject*>(self);
-    if (it->phase == 2) return nullptr;
+    // (The collector may have cleared a walk that is still reachable.)
+    if (it->phase == 2 || it->map == nullptr) return nullptr;
     TwoWayIDMapObject* map = as_two_way(it->map);
     const std::deque<std::string>& slots = *map->key_list;
     if (it->phase == 0) {
@@ -167,6 +168,7 @@ void two_way_iterator_dealloc(PyObject* self) {
 }
 
 PyType_Slot two_way_iterator_slots[] = {
+    {Py_tp_new, reinterpret_cast<void*>(refuse_new)},
     {Py_tp_dealloc, reinterpret_cast<void*>(two_way_iterator_dealloc)},
     {Py_tp_traverse, reinterpret_cast<void*>(two_way_iterator_traverse)},
     {Py_tp_clear, reinterpret_cast<void*>(two_way_iterator_clear)},
@@ -247,10 +249,14 @@ PyObject* two_way_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
     if (self == nullptr) return nullptr;
     TwoWayIDMapObject* map = as_two_way(self);
     map->base.vtab = &g_two_way_vtable;
-    map->key_list = new (std::nothrow) std::deque<std::string>();
-    if (map->key_list == nullptr) {
+    // (A deque allocates in its constructor too.)
+    try {
+        map->key_list = new std::deque<std::string>();
+    } catch (...) {
+        map->key_list = nullptr;
+        c_entry::set_error_from_current_exception();
         Py_DECREF(self);
-        return PyErr_NoMemory();
+        return nullptr;
     }
     return self;
 }
