@@ -35,7 +35,7 @@ float stored(py::handle value) { return machine_args::to_float(value); }
 py::object new_cooccurrence(float src, float trg, float cooc) {
     // What the class call does, without its argument handling.
     PyTypeObject* type = state().cooccurrence;
-    py::object object = new_simple_instance(type);
+    py::object object = new_simple_instance(type, true);
     auto* instance = reinterpret_cast<py::detail::instance*>(object.ptr());
     static const py::detail::type_info* info = py::detail::get_type_info(typeid(CoOccurrence));
     py::detail::value_and_holder v_h(instance, info, 0, 0);

@@ -15,6 +15,20 @@ namespace {
     throw py::error_already_set();
 }
 
+// The one compiled class `type` derives from (known for the module's own
+// classes, which are made most often).
+const py::detail::type_info* compiled_base(PyTypeObject* type) {
+    static const py::detail::type_info* cooccurrence = py::detail::get_type_info(typeid(CoOccurrence));
+    static const py::detail::type_info* record = py::detail::get_type_info(typeid(Record));
+    static const py::detail::type_info* travatar = py::detail::get_type_info(typeid(TravatarRecord));
+    if (type == state().moses || type == state().record) return record;
+    if (type == state().travatar) return travatar;
+    if (type == state().cooccurrence) return cooccurrence;
+    const auto& infos = py::detail::all_type_info(type);
+    if (infos.size() != 1) raise_layout_conflict(type);
+    return infos.front();
+}
+
 template <class Cpp, class Alias>
 Cpp* new_value(bool alias) {
     if (alias) return new Alias();
@@ -27,9 +41,9 @@ Cpp* new_value(bool alias) {
 // that its overrides are reached through the operation table.
 PyObject* records_new(PyTypeObject* type, PyObject*, PyObject*) {
     return raw_call([&]() -> py::object {
-        py::object self = new_simple_instance(type);
+        const py::detail::type_info* info = compiled_base(type);
+        py::object self = new_simple_instance(type, true);
         auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
-        const py::detail::type_info* info = py::detail::all_type_info(type).front();
         py::detail::value_and_holder v_h(instance, info, 0, 0);
         const bool alias = type != info->type;
         if (info->type == state().cooccurrence) {
@@ -107,8 +121,8 @@ PyMethodDef g_init_subclass_defs[] = {
 
 }  // namespace
 
-py::object new_simple_instance(PyTypeObject* type) {
-    check_layout(type);
+py::object new_simple_instance(PyTypeObject* type, bool checked) {
+    if (!checked) check_layout(type);
     PyObject* raw = type->tp_alloc(type, 0);
     if (raw == nullptr) throw py::error_already_set();
     py::object self = py::reinterpret_steal<py::object>(raw);
@@ -154,7 +168,10 @@ CoOccurrence& cooccurrence_value(PyObject* self, const char* message) {
 Record& record_value(PyObject* self, const char* message) {
     void* value = simple_value(self, state().record, message);
     // The value pointer is of the instance's own compiled class.
-    if (PyObject_TypeCheck(self, state().travatar)) return *static_cast<TravatarRecord*>(value);
+    PyTypeObject* type = Py_TYPE(self);
+    if (type != state().moses && type != state().record && PyType_IsSubtype(type, state().travatar)) {
+        return *static_cast<TravatarRecord*>(value);
+    }
     return *static_cast<Record*>(value);
 }
 

@@ -28,11 +28,11 @@ inline void init_unregistered(pybind11::detail::value_and_holder& v_h) {
     v_h.set_instance_registered(false);
 }
 
-// A new instance of `type`, a class with exactly one pybind11 base class,
-// whose C++ object is not made yet (the caller makes it). A class derived
-// from two record classes (or from a record class and another compiled
-// class) has no such layout: TypeError.
-py::object new_simple_instance(PyTypeObject* type);
+// A new instance of `type`, a class with exactly one pybind11 base class
+// (`checked`: the caller knows it has), whose C++ object is not made yet
+// (the caller makes it). A class derived from two record classes (or from a
+// record class and another compiled class) has no such layout: TypeError.
+py::object new_simple_instance(PyTypeObject* type, bool checked = false);
 
 // Makes records_new the tp_new of `type` (one of CoOccurrence, Record and
 // TravatarRecord; a class derived from it inherits it), with the `__new__`
