@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 #include <utility>
 
 #include "shared/c_entry.h"
@@ -57,27 +56,11 @@ inline bool match_arguments(const char* function, const char* const* names, int 
     return true;
 }
 
-// Only inside a catch block: leaves the exception being handled as the
-// Python error, an allocation failure as MemoryError.
-inline void set_python_error() noexcept {
-    try {
-        throw;
-    } catch (const std::bad_alloc&) {
-        PyErr_NoMemory();
-    } catch (...) {
-        c_entry::set_error_from_current_exception();
-    }
-}
-
-// Runs `body` (returning a pybind11 object) under the C convention.
+// Runs `body` (returning a pybind11 object) under the C convention: a C++
+// exception becomes the Python error (an allocation failure MemoryError).
 template <class Body>
 PyObject* raw_call(Body&& body) noexcept {
-    try {
-        return std::forward<Body>(body)().release().ptr();
-    } catch (...) {
-        set_python_error();
-        return nullptr;
-    }
+    return c_entry::new_reference(std::forward<Body>(body));
 }
 
 // The init slot of a class whose `__init__` is the fast-call function `init`
@@ -122,7 +105,7 @@ int init_slot(PyObject* self, PyObject* args, PyObject* kwds) noexcept {
         Py_DECREF(result);
         return 0;
     } catch (...) {
-        set_python_error();
+        c_entry::set_error_from_current_exception();
         return -1;
     }
 }
