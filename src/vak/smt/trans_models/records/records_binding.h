@@ -98,9 +98,9 @@ template <class Base>
 class PyCoOccurrence : public Base {
 public:
     using Base::Base;
-    // An override's relative frequency is taken as float() takes a number:
-    // TypeError for a result that is none, OverflowError for an integer
-    // beyond the double range.
+    // An override's relative frequency is converted as float() converts a
+    // number: TypeError for a result that is not a number, OverflowError for
+    // an integer beyond the double range.
     double calcEGFP() override {
         if (py::object result = override_result("calcEGFP")) return machine_args::to_double(result);
         return Base::calcEGFP();

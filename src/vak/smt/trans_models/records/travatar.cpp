@@ -181,7 +181,7 @@ void TravatarRecord::syncTags(py::handle sync) {
 void bind_travatar(py::module_& m) {
     py::class_<TravatarRecord, Record, PyTravatarRecord> cls(m, "TravatarRecord");
     state().travatar = reinterpret_cast<PyTypeObject*>(cls.ptr());
-    state().travatar->tp_new = state().record->tp_new;
+    state().travatar->tp_new = state().record->tp_new;  // inherited already; records_new, as every record's
     install_raw_methods(state().travatar);
     state().travatar->tp_init = &init_slot<&travatar_init, false>;
     cls.def("fixOrder", [](TravatarRecord& r) { return r.TravatarRecord::fixOrder(); });
