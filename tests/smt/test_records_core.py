@@ -38,7 +38,9 @@ def test_core_matches_record_classes(flavour, cls, name, fixture, rules_data, mo
     monkeypatch.setattr(records.logging, "warn", lambda message: None)
     with gzip.open(os.path.join(rules_data, name), "rt", encoding="utf-8") as stream:
         table = list(itertools.islice(stream, 5000))
-    extra = ["a ||| b ||| egfp=-800 ||| ||| ", "", "a ||| b", "a ||| b ||| p=x ||| ||| ", "S ( x0:NP x1:VP ) ||| x1 x0 ||| p=1 ||| 1 2 3 ||| 0-1 1-0"]
+    extra = ["a ||| b ||| egfp=-800 ||| ||| ", "", "a ||| b", "a ||| b ||| p=x ||| ||| ", "S ( x0:NP x1:VP ) ||| x1 x0 ||| p=1 ||| 1 2 3 ||| 0-1 1-0",
+             # more keys than are looked for one by one, some of them again
+             "a ||| b ||| %s k0=9 k17=-1 egfp=-2 ||| 1 2 3 ||| 0-0" % " ".join("k%d=%d" % (i, i) for i in range(40))]
     lines = [line.rstrip("\n") for line in fixture + extra + table]
     done = subprocess.run([CHECK, flavour], input="\n".join(lines) + "\n", capture_output=True, text=True, check=True)
     got = done.stdout.split("\n")[:-1]

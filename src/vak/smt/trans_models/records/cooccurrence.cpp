@@ -4,6 +4,7 @@
 
 #include "shared/machine_args.h"
 #include "vak/smt/trans_models/records/records_binding.h"
+#include "vak/smt/trans_models/records/raw_methods.h"
 #include "vak/smt/trans_models/records/records_construct.h"
 
 namespace vak::records::binding {
@@ -32,14 +33,12 @@ float stored(py::handle value) { return machine_args::to_float(value); }
 }  // namespace
 
 py::object new_cooccurrence(float src, float trg, float cooc) {
-    // What py::cast of a new object does, without looking for an existing
-    // wrapper of a pointer that was just made.
+    // What the class call does, without its argument handling.
     PyTypeObject* type = state().cooccurrence;
-    auto object = py::reinterpret_steal<py::object>(py::detail::make_new_instance(type));
-    if (!object) throw py::error_already_set();
+    py::object object = new_simple_instance(type, true);
     auto* instance = reinterpret_cast<py::detail::instance*>(object.ptr());
     static const py::detail::type_info* info = py::detail::get_type_info(typeid(CoOccurrence));
-    auto v_h = instance->get_value_and_holder(info);
+    py::detail::value_and_holder v_h(instance, info, 0, 0);
     v_h.value_ptr() = new CoOccurrence(src, trg, cooc);
     init_unregistered(v_h);
     return object;
@@ -52,7 +51,7 @@ CoOccurrence& cooccurrence_of(py::handle counts) {
             return *static_cast<CoOccurrence*>(instance->simple_value_holder[0]);
         }
     }
-    return counts.cast<CoOccurrence&>();
+    return cooccurrence_value(counts.ptr(), "Expected vak.smt.trans_models.records.CoOccurrence, got %.200s");
 }
 
 double CoOccurrence::calcEGFP() { return divided(cooc, src); }
@@ -105,24 +104,45 @@ py::object CoOccurrence::to_str(py::handle margin_object) {
     return make_str(out);
 }
 
+namespace {
+
+PyObject* g_zero = nullptr;
+
+// __init__(self, src=0, trg=0, cooc=0): stores the counts in the object
+// __new__ made; a second call is ignored.
+PyObject* cooccurrence_init(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
+    return raw_call([&]() -> py::object {
+        CoOccurrence& counts =
+            cooccurrence_value(self, "descriptor '__init__' requires a 'CoOccurrence' object but received a '%.200s'");
+        if (!counts.awaiting_init) return py::none();
+        static const char* const kNames[] = {"src", "trg", "cooc"};
+        PyObject* values[3] = {g_zero, g_zero, g_zero};
+        if (!match_arguments("__init__", kNames, 3, args, nargs, kwnames, values)) throw py::error_already_set();
+        const float src = stored(values[0]);
+        const float trg = stored(values[1]);
+        const float cooc = stored(values[2]);
+        counts.src = src;
+        counts.trg = trg;
+        counts.cooc = cooc;
+        counts.awaiting_init = false;
+        return py::none();
+    });
+}
+
+PyMethodDef g_init_def = {"__init__", as_cfunction<&cooccurrence_init>(), METH_FASTCALL | METH_KEYWORDS,
+                          "__init__($self, /, src=0, trg=0, cooc=0)\n--\n\n"};
+
+}  // namespace
+
 void bind_cooccurrence(py::module_& m) {
     using Alias = PyCoOccurrence<CoOccurrence>;
     py::class_<CoOccurrence, Alias> cls(m, "CoOccurrence");
     state().cooccurrence = reinterpret_cast<PyTypeObject*>(cls.ptr());
-    cls.def(py::init(
-                [](py::handle src, py::handle trg, py::handle cooc) {
-                    return new CoOccurrence(stored(src), stored(trg), stored(cooc));
-                },
-                [](py::handle src, py::handle trg, py::handle cooc) {
-                    auto* object = new Alias();
-                    object->src = stored(src);
-                    object->trg = stored(trg);
-                    object->cooc = stored(cooc);
-                    return object;
-                }),
-            py::arg("src") = 0, py::arg("trg") = 0, py::arg("cooc") = 0);
-    // Records' counts are left out of pybind11's table of instances.
-    guard_second_init<0>(cls, py::detail::get_type_info(typeid(CoOccurrence)));
+    g_zero = py::int_(0).release().ptr();
+    install_new(state().cooccurrence);
+    install_subclass_check(state().cooccurrence);
+    install_method(state().cooccurrence, &g_init_def);
+    state().cooccurrence->tp_init = &init_slot<&cooccurrence_init, false>;
 
     // Counts read as the 32-bit value widened; assignment stores through the
     // float conversion; deleting one is refused.

@@ -4,9 +4,10 @@
 #include <iterator>
 #include <vector>
 
+#include <optional>
+
 #include "shared/argcheck.h"
 #include "shared/machine_args.h"
-#include <optional>
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/records_construct.h"
 #include "vak/smt/trans_models/records/raw_methods.h"
@@ -14,59 +15,10 @@
 
 namespace vak::records::binding {
 
-void construct_record_in(py::handle self) {
-    if (!PyObject_TypeCheck(self.ptr(), state().record)) {
-        PyErr_Format(PyExc_TypeError, "descriptor '__init__' requires a 'Record' object but received a '%.200s'",
-                     Py_TYPE(self.ptr())->tp_name);
-        throw py::error_already_set();
-    }
-    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
-    static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
-    // A script class derived from Record alone has the simple layout: its one
-    // value and holder are Record's.
-    auto v_h = instance->simple_layout ? py::detail::value_and_holder(instance, info, 0, 0)
-                                       : instance->get_value_and_holder(info);
-    construct_in<Record, PyRecord<Record>>(v_h);
-}
-
-namespace {
-
-// The base construction of a plain MosesRecord about to read a line of text:
-// features and points come from the line (see Record::Bare).
-Record& construct_bare_record_in(py::handle self) {
-    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
-    static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
-    auto v_h = instance->simple_layout ? py::detail::value_and_holder(instance, info, 0, 0)
-                                       : instance->get_value_and_holder(info);
-    if (!v_h.holder_constructed()) {
-        auto* record = new PyRecord<Record>(Record::Bare{});
-        record->python_object = self.ptr();
-        v_h.value_ptr() = static_cast<Record*>(record);
-        init_unregistered(v_h);
-    }
-    return *v_h.value_ptr<Record>();
-}
-
-}  // namespace
-
 namespace {
 
 // The Record of an instance of Record or a class derived from it.
-Record& record_of(py::handle self) {
-    if (!PyObject_TypeCheck(self.ptr(), state().record)) {
-        PyErr_Format(PyExc_TypeError, "Expected Record, got %.200s", Py_TYPE(self.ptr())->tp_name);
-        throw py::error_already_set();
-    }
-    auto* instance = reinterpret_cast<py::detail::instance*>(self.ptr());
-    static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
-    void* value = instance->simple_layout ? instance->simple_value_holder[0]
-                                          : instance->get_value_and_holder(info).value_ptr();
-    if (value == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "Record object is not initialised");
-        throw py::error_already_set();
-    }
-    return *static_cast<Record*>(value);
-}
+Record& record_of(py::handle self) { return record_value(self.ptr(), "Expected Record, got %.200s"); }
 
 bool is_plain_moses(py::handle self) { return Py_TYPE(self.ptr()) == state().moses; }
 
@@ -144,9 +96,9 @@ py::object moses_to_str(py::handle self, py::handle s) {
     Record& record = record_of(self);
     Scratch<std::string> out_scratch;
     auto& out = *out_scratch;
-    append_str_moses_features(out, record.features);
+    append_str_moses_features(out, record.features());
     const std::size_t features_end = out.size();
-    append_sorted_points(out, record.aligns);
+    append_sorted_points(out, record.aligns());
     const std::size_t points_end = out.size();
     if (record.counts.is_none()) argcheck::raise_none_attribute("round");
     append_moses_counts(out, cooccurrence_of(record.counts).counts());
@@ -201,23 +153,14 @@ PyObject* moses_init(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObjec
         if (!match_arguments("__init__", kNames, 2, args + 1, nargs - 1, kwnames, values)) {
             throw py::error_already_set();
         }
+        record_value(self, "descriptor '__init__' requires a 'Record' object but received a '%.200s'");
+        if (PyObject_SetAttr(self, g_delim_name, values[1]) < 0) throw py::error_already_set();
         PyObject* found = is_plain_moses(self) ? PyDict_GetItemWithError(Py_TYPE(self)->tp_dict, g_load_line_name)
                                                : nullptr;
-        if (found != nullptr && found == state().moses_load_line && PyUnicode_CheckExact(values[0]) &&
-            PyUnicode_GET_LENGTH(values[0]) > 0) {
-            Record& record = construct_bare_record_in(self);
-            try {
-                if (PyObject_SetAttr(self, g_delim_name, values[1]) < 0) throw py::error_already_set();
-                moses_load_line(self, values[0], values[1]);
-            } catch (...) {
-                record.fill_defaults();
-                throw;
-            }
-            record.fill_defaults();
+        if (found == nullptr && PyErr_Occurred()) throw py::error_already_set();
+        if (found != nullptr && found == state().moses_load_line) {
+            moses_load_line(self, values[0], values[1]);
         } else {
-            if (PyErr_Occurred()) throw py::error_already_set();
-            construct_record_in(self);
-            if (PyObject_SetAttr(self, g_delim_name, values[1]) < 0) throw py::error_already_set();
             py::handle(self).attr("loadLine")(py::handle(values[0]), py::handle(values[1]));
         }
         return py::none();
@@ -249,11 +192,6 @@ PyObject* moses_to_str_raw(PyObject*, PyObject* const* args, Py_ssize_t nargs, P
         }
         return moses_to_str(self, values[0]);
     });
-}
-
-template <auto Function>
-PyCFunction as_cfunction() {
-    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(Function));
 }
 
 PyMethodDef g_moses_methods[] = {

@@ -2,6 +2,7 @@
 // side views and the reversal of its direction.
 #include "shared/argcheck.h"
 #include "vak/smt/trans_models/records/records_binding.h"
+#include "vak/smt/trans_models/records/raw_methods.h"
 #include "vak/smt/trans_models/records/records_construct.h"
 
 namespace vak::records::binding {
@@ -24,20 +25,16 @@ py::object new_set() {
 
 }  // namespace
 
-Record::Record()
-    : src(empty_text()),
-      trg(empty_text()),
-      features(new_dict()),
-      counts(new_cooccurrence(0.0f, 0.0f, 0.0f)),
-      aligns(new_set()),
-      data(py::none()) {}
+Record::Record() : src(empty_text()), trg(empty_text()), counts(new_cooccurrence(0.0f, 0.0f, 0.0f)), data(py::none()) {}
 
-Record::Record(Bare)
-    : src(empty_text()), trg(empty_text()), counts(new_cooccurrence(0.0f, 0.0f, 0.0f)), data(py::none()) {}
+py::object& Record::features() {
+    if (!held_features) held_features = new_dict();
+    return held_features;
+}
 
-void Record::fill_defaults() {
-    if (!features) features = new_dict();
-    if (!aligns) aligns = new_set();
+py::object& Record::aligns() {
+    if (!held_aligns) held_aligns = new_set();
+    return held_aligns;
 }
 
 void set_record_field(Record& record, int field, py::handle value) {
@@ -51,11 +48,11 @@ void set_record_field(Record& record, int field, py::handle value) {
             return;
         case kFeatures:
             if (!none && !PyDict_CheckExact(obj)) argcheck::raise_expected("dict", value);
-            record.features = py::reinterpret_borrow<py::object>(value);
+            record.held_features = py::reinterpret_borrow<py::object>(value);
             return;
         case kAligns:
             if (!none && !PySet_CheckExact(obj)) argcheck::raise_expected("set", value);
-            record.aligns = py::reinterpret_borrow<py::object>(value);
+            record.held_aligns = py::reinterpret_borrow<py::object>(value);
             return;
         case kCounts:
             if (!none && !PyObject_TypeCheck(obj, state().cooccurrence)) {
@@ -71,29 +68,14 @@ void set_record_field(Record& record, int field, py::handle value) {
     }
 }
 
-void register_late(Record& record) {
-    auto* instance = reinterpret_cast<py::detail::instance*>(record.python_object);
-    static const py::detail::type_info* info = py::detail::get_type_info(typeid(Record));
-    auto v_h = instance->simple_layout ? py::detail::value_and_holder(instance, info, 0, 0)
-                                       : instance->get_value_and_holder(info);
-    if (v_h.instance_registered()) return;
-    py::detail::register_instance(instance, v_h.value_ptr(), v_h.type);
-    v_h.set_instance_registered();
-}
-
-py::object object_of(Record& record) {
-    if (record.python_object != nullptr) return py::reinterpret_borrow<py::object>(record.python_object);
-    return py::cast(&record, py::return_value_policy::reference);
-}
-
 CoOccurrence& counts_of(Record& record) {
     if (record.counts.is_none()) argcheck::raise_expected("vak.smt.trans_models.records.CoOccurrence", record.counts);
     return cooccurrence_of(record.counts);
 }
 
 bool Record::fixOrder() { return false; }
-py::object Record::getAlignMap() { return align_map(aligns, false); }
-py::object Record::getAlignMapRev() { return align_map(aligns, true); }
+py::object Record::getAlignMap() { return align_map(aligns(), false); }
+py::object Record::getAlignMapRev() { return align_map(aligns(), true); }
 
 namespace {
 
@@ -113,13 +95,13 @@ py::object reversed_counts(Record& record) {
 
 void fill_reversed(Record& old_record, Record& reversed, Py_ssize_t terms) {
     py::object counts = reversed_counts(old_record);
-    py::object aligns = rev_align_set(old_record.aligns);
-    py::dict features = reversed_features(old_record.features, terms);
+    py::object aligns = rev_align_set(old_record.aligns());
+    py::dict features = reversed_features(old_record.features(), terms);
     reversed.src = old_record.trg;
     reversed.trg = old_record.src;
     reversed.counts = counts;
-    reversed.aligns = aligns;
-    reversed.features = features;
+    reversed.held_aligns = aligns;
+    reversed.held_features = features;
 }
 
 py::object Record::getReversed() {
@@ -131,7 +113,7 @@ py::object Record::getReversed() {
                      state().record->tp_name);
         throw py::error_already_set();
     }
-    if (features.is_none()) {
+    if (features().is_none()) {
         PyErr_SetString(PyExc_TypeError, "argument of type 'NoneType' is not iterable");
         throw py::error_already_set();
     }
@@ -159,18 +141,30 @@ py::object trg_symbols_of(Record& r) { return side_view(r, r.trg, true); }
 py::object src_terms_of(Record& r) { return side_view(r, r.src, false); }
 py::object trg_terms_of(Record& r) { return side_view(r, r.trg, false); }
 
+namespace {
+
+// __init__(self, *args, **kwargs): __new__ made the record; the arguments
+// are accepted and ignored, so that subclasses can have their own.
+PyObject* record_init(PyObject* self, PyObject* const*, Py_ssize_t, PyObject*) {
+    return raw_call([&]() -> py::object {
+        record_value(self, "descriptor '__init__' requires a 'Record' object but received a '%.200s'");
+        return py::none();
+    });
+}
+
+PyMethodDef g_init_def = {"__init__", as_cfunction<&record_init>(), METH_FASTCALL | METH_KEYWORDS,
+                          "__init__($self, /, *args, **kwargs)\n--\n\n"};
+
+}  // namespace
+
 void bind_record(py::module_& m) {
     using Alias = PyRecord<Record>;
     py::class_<Record, Alias> cls(m, "Record");
     state().record = reinterpret_cast<PyTypeObject*>(cls.ptr());
-    // Arguments are accepted and ignored, so that subclasses can have their own.
-    cls.def(
-        "__init__",
-        [](py::detail::value_and_holder& v_h, const py::args&, const py::kwargs&) {
-            construct_in<Record, Alias>(v_h);
-        },
-        py::detail::is_new_style_constructor());
-    guard_second_init<1>(cls, py::detail::get_type_info(typeid(Record)));
+    install_new(state().record);
+    install_subclass_check(state().record);
+    install_method(state().record, &g_init_def);
+    state().record->tp_init = &init_slot<&record_init, false>;
 
     py::object property = py::module_::import("builtins").attr("property");
     auto field_property = [&](const char* name, int field, py::object (*get)(Record&)) {
@@ -181,9 +175,9 @@ void bind_record(py::module_& m) {
     };
     field_property("src", kSrc, [](Record& r) { return r.src; });
     field_property("trg", kTrg, [](Record& r) { return r.trg; });
-    field_property("features", kFeatures, [](Record& r) { return r.features; });
+    field_property("features", kFeatures, [](Record& r) { return r.features(); });
     field_property("counts", kCounts, [](Record& r) { return r.counts; });
-    field_property("aligns", kAligns, [](Record& r) { return r.aligns; });
+    field_property("aligns", kAligns, [](Record& r) { return r.aligns(); });
     field_property("data", kData, [](Record& r) { return r.data; });
 
     cls.def("fixOrder", [](Record& r) { return r.Record::fixOrder(); });

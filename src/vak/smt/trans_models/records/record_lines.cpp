@@ -1,6 +1,7 @@
 #include "vak/smt/trans_models/records/record_lines.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "vak/smt/trans_models/records/record_symbols.h"
 
@@ -36,8 +37,28 @@ bool split_line(std::string_view line, std::string_view delim, bool whitespace_d
     return true;
 }
 
+namespace {
+
+// Up to this many distinct keys a later token's key is looked for among the
+// features by a scan (lines hold a handful); past it through a hash index.
+constexpr std::size_t kScannedKeys = 16;
+
+// The keys of the tokens of `field` before `end`, each at its place among
+// the features (the order of first appearance).
+void index_keys(std::string_view field, const char* end,
+                std::unordered_map<std::string_view, std::size_t>& places) {
+    std::string_view token;
+    while (next_piece(field, token) && token.data() < end) {
+        places.emplace(token.substr(0, token.find('=')), places.size());
+    }
+}
+
+}  // namespace
+
 bool read_travatar_features(std::string_view field, std::vector<Feature>& out, ReadError& error) {
     out.clear();
+    const std::string_view whole = field;
+    std::unordered_map<std::string_view, std::size_t> places;  // keys by place, once past kScannedKeys
     std::string_view token;
     while (next_piece(field, token)) {
         const std::size_t eq = token.find('=');
@@ -60,9 +81,16 @@ bool read_travatar_features(std::string_view field, std::vector<Feature>& out, R
             value.value = raised;
             value.integral = false;
         }
-        auto same = std::find_if(out.begin(), out.end(), [&](const Feature& f) { return f.key == key; });
-        if (same != out.end()) {
-            same->value = value;
+        std::size_t place = out.size();
+        if (out.size() < kScannedKeys) {
+            auto same = std::find_if(out.begin(), out.end(), [&](const Feature& f) { return f.key == key; });
+            place = static_cast<std::size_t>(same - out.begin());
+        } else {
+            if (places.empty()) index_keys(whole, token.data(), places);
+            place = places.emplace(key, out.size()).first->second;
+        }
+        if (place < out.size()) {
+            out[place].value = value;
         } else {
             out.push_back(Feature{std::string(key), value});
         }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/machine_args.h"
 #include "vak/smt/trans_models/records/record_lines.h"
 
 namespace vak::records::binding {
@@ -37,6 +38,9 @@ public:
     float src = 0.0f;
     float trg = 0.0f;
     float cooc = 0.0f;
+    // Made by the class's __new__ and not yet given the constructor's
+    // arguments: the first __init__ stores them, a later one is ignored.
+    bool awaiting_init = false;
 
     virtual double calcEGFP();                                                   // slot 0
     virtual double calcFGEP();                                                   // slot 1
@@ -50,23 +54,27 @@ public:
 
 class Record {
 public:
+    // src and trg the empty text, counts a new CoOccurrence of 0, data None;
+    // features and aligns as below.
     Record();
-    // A record whose features and aligns are left unset, for a constructor
-    // that reads a line into it at once; fill_defaults() sets what the line
-    // did not. Only for objects no script can see before that.
-    struct Bare {};
-    explicit Record(Bare);
-    void fill_defaults();
     virtual ~Record() = default;
 
     py::object src;
     py::object trg;
-    py::object features;
     py::object counts;
-    py::object aligns;
     py::object data;
-    // The Python object of an alias record left out of pybind11's table of
-    // instances (see init_unregistered), borrowed: that object owns this one.
+    // The features dict and the aligns set start unset and are made when
+    // first read, so a record that reads a line at once never makes the
+    // ones the line replaces, and every record shows its initial values
+    // whenever it is looked at. Read through features() and aligns();
+    // assigning stores here directly.
+    py::object held_features;
+    py::object held_aligns;
+    py::object& features();
+    py::object& aligns();
+    // The record's own Python object, borrowed: that object owns this one.
+    // Records are left out of pybind11's table of instances (see
+    // init_unregistered); an alias enters it on its first override lookup.
     PyObject* python_object = nullptr;
 
     virtual bool fixOrder();                 // slot 0
@@ -77,8 +85,6 @@ public:
 
 class TravatarRecord : public Record {
 public:
-    TravatarRecord() = default;
-    explicit TravatarRecord(Bare bare) : Record(bare) {}
     py::object delim;
 
     bool fixOrder() override;
@@ -92,13 +98,31 @@ template <class Base>
 class PyCoOccurrence : public Base {
 public:
     using Base::Base;
-    double calcEGFP() override { PYBIND11_OVERRIDE(double, Base, calcEGFP, ); }
-    double calcFGEP() override { PYBIND11_OVERRIDE(double, Base, calcFGEP, ); }
+    // An override's relative frequency is converted as float() converts a
+    // number: TypeError for a result that is not a number, OverflowError for
+    // an integer beyond the double range.
+    double calcEGFP() override {
+        if (py::object result = override_result("calcEGFP")) return machine_args::to_double(result);
+        return Base::calcEGFP();
+    }
+    double calcFGEP() override {
+        if (py::object result = override_result("calcFGEP")) return machine_args::to_double(result);
+        return Base::calcFGEP();
+    }
     py::object getReversed() override { PYBIND11_OVERRIDE(py::object, Base, getReversed, ); }
     void setCounts(py::handle src, py::handle trg, py::handle cooc) override {
         PYBIND11_OVERRIDE(void, Base, setCounts, src, trg, cooc);
     }
     py::object to_str(py::handle margin) override { PYBIND11_OVERRIDE(py::object, Base, to_str, margin); }
+
+private:
+    // The result of the script's method `name`, or a null object when the
+    // class has none.
+    py::object override_result(const char* name) {
+        py::function override = py::get_override(static_cast<const Base*>(this), name);
+        if (!override) return py::object();
+        return override();
+    }
 };
 
 void register_late(Record& record);

@@ -1,13 +1,25 @@
 // Scratch containers for the per-line paths: taken from a pool and given
 // back when the scope ends, so that a line costs no allocation in steady
 // state and a nested call (a script override that builds another record
-// while a line is being read) gets a container of its own.
+// while a line is being read) gets a container of its own. A container that
+// grew past kKeptBytes (an unusually long line) is freed instead, so the
+// pool never holds more than a few of those after a call.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vak::records::binding {
+
+inline constexpr std::size_t kKeptBytes = std::size_t{1} << 20;
+
+template <class T>
+std::size_t held_bytes(const std::vector<T>& items) {
+    return items.capacity() * sizeof(T);
+}
+inline std::size_t held_bytes(const std::string& text) { return text.capacity(); }
 
 template <class T>
 class Scratch {
@@ -23,7 +35,12 @@ public:
     }
     ~Scratch() {
         item_->clear();
-        pool().push_back(std::move(item_));
+        if (held_bytes(*item_) > kKeptBytes) return;
+        try {
+            pool().push_back(std::move(item_));
+        } catch (...) {
+            // No room to keep it: item_ still owns it and frees it.
+        }
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;

@@ -26,18 +26,11 @@ PyObject* g_default_delim = nullptr;
 PyObject* g_default_sep = nullptr;
 
 TravatarRecord& travatar_of(PyObject* self) {
-    auto* instance = reinterpret_cast<py::detail::instance*>(self);
-    static const py::detail::type_info* info = py::detail::get_type_info(typeid(TravatarRecord));
-    auto v_h = instance->get_value_and_holder(info);
-    if (v_h.value_ptr() == nullptr) {
-        PyErr_SetString(PyExc_TypeError, "TravatarRecord object is not initialised");
-        throw py::error_already_set();
-    }
-    return *v_h.value_ptr<TravatarRecord>();
+    return travatar_value(self, "descriptor requires a 'TravatarRecord' object but received a '%.200s'");
 }
 
-// __init__(self, line='', delim='|||'): makes the record, then reads the line
-// through the operation table (a subclass's loadLine included).
+// __init__(self, line='', delim='|||'): __new__ made the record; this reads
+// the line through the operation table (a subclass's loadLine included).
 PyObject* travatar_init(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     return raw_call([&]() -> py::object {
         static const char* const kNames[] = {"line", "delim"};
@@ -45,26 +38,12 @@ PyObject* travatar_init(PyObject* self, PyObject* const* args, Py_ssize_t nargs,
         if (!match_arguments("__init__", kNames, 2, args, nargs, kwnames, values)) throw py::error_already_set();
         py::handle line(values[0]);
         py::handle delim(values[1]);
-        auto* instance = reinterpret_cast<py::detail::instance*>(self);
-        static const py::detail::type_info* info = py::detail::get_type_info(typeid(TravatarRecord));
-        auto v_h = instance->get_value_and_holder(info);
-        // A plain record about to read a line of text gets its features and
-        // points from the line; it is dropped if reading fails.
-        const bool fresh = !v_h.holder_constructed();
-        construct_bare_in<TravatarRecord, PyTravatarRecord>(
-            v_h, PyUnicode_CheckExact(line.ptr()) && PyUnicode_GET_LENGTH(line.ptr()) > 0);
-        auto& record = *v_h.value_ptr<TravatarRecord>();
-        try {
-            require_text_or_none(delim, "delim");
-            record.delim = py::reinterpret_borrow<py::object>(delim);
-            py::object text = PyUnicode_CheckExact(line.ptr()) ? py::reinterpret_borrow<py::object>(line)
-                                                               : global("crossver").attr("to_str")(line);
-            record.loadLine(text, delim);
-        } catch (...) {
-            if (fresh) record.fill_defaults();
-            throw;
-        }
-        record.fill_defaults();
+        auto& record = travatar_of(self);
+        require_text_or_none(delim, "delim");
+        record.delim = py::reinterpret_borrow<py::object>(delim);
+        py::object text = PyUnicode_CheckExact(line.ptr()) ? py::reinterpret_borrow<py::object>(line)
+                                                           : global("crossver").attr("to_str")(line);
+        record.loadLine(text, delim);
         return py::none();
     });
 }
@@ -83,17 +62,11 @@ PyMethodDef g_init_def = {"__init__", reinterpret_cast<PyCFunction>(reinterpret_
 PyMethodDef g_to_str_def = {"to_str", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&travatar_to_str)),
                             METH_FASTCALL | METH_KEYWORDS, "to_str($self, /, s=' ||| ')\n--\n\n"};
 
-template <class Cls>
-void install_raw_methods(Cls& cls) {
+void install_raw_methods(PyTypeObject* type) {
     g_empty = py::str("").release().ptr();
     g_default_delim = py::str("|||").release().ptr();
     g_default_sep = py::str(" ||| ").release().ptr();
-    auto* type = reinterpret_cast<PyTypeObject*>(cls.ptr());
-    for (PyMethodDef* def : {&g_init_def, &g_to_str_def}) {
-        py::object descriptor = py::reinterpret_steal<py::object>(PyDescr_NewMethod(type, def));
-        if (!descriptor) throw py::error_already_set();
-        if (PyObject_SetAttrString(cls.ptr(), def->ml_name, descriptor.ptr()) < 0) throw py::error_already_set();
-    }
+    for (PyMethodDef* def : {&g_init_def, &g_to_str_def}) install_method(type, def);
 }
 
 }  // namespace
@@ -111,7 +84,7 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
     ReadError error;
     src = slice_of(line, text, strip(field(0)));
     trg = slice_of(line, text, strip(field(1)));
-    features = travatar_features(field(2));
+    held_features = travatar_features(field(2));
     const std::string_view counts_field = field(3);
     Scratch<std::vector<Number>> numbers_scratch;
     auto& numbers = *numbers_scratch;
@@ -128,19 +101,19 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
             target.setCounts(number_object(numbers[1]), number_object(numbers[2]), number_object(numbers[0]));
         }
     }
-    aligns = align_set(field(4));
+    held_aligns = align_set(field(4));
 }
 
 py::object TravatarRecord::to_str(py::handle s) {
     if (!PyUnicode_Check(s.ptr())) argcheck::raise_incorrect_type("s", "str", s);
     Scratch<std::string> fields_scratch;  // features, counts and points, one after another
     auto& fields = *fields_scratch;
-    append_str_travatar_features(fields, features);
+    append_str_travatar_features(fields, features());
     const std::size_t features_end = fields.size();
     CoOccurrence& count_fields = counts_of(*this);
     append_travatar_counts(fields, count_fields.counts());
     const std::size_t counts_end = fields.size();
-    append_sorted_points(fields, aligns);
+    append_sorted_points(fields, aligns());
     if (!PyUnicode_Check(src.ptr()) || !PyUnicode_Check(trg.ptr())) {
         PyErr_Format(PyExc_TypeError, "sequence item %d: expected str instance, %.80s found",
                      PyUnicode_Check(src.ptr()) ? 1 : 0,
@@ -173,7 +146,7 @@ bool TravatarRecord::fixOrder() {
 py::object TravatarRecord::getReversed() {
     py::object self = object_of(*this);
     py::object made = py::handle(reinterpret_cast<PyObject*>(state().travatar))();
-    if (features.is_none()) {
+    if (features().is_none()) {
         PyErr_SetString(PyExc_TypeError, "argument of type 'NoneType' is not iterable");
         throw py::error_already_set();
     }
@@ -208,7 +181,8 @@ void TravatarRecord::syncTags(py::handle sync) {
 void bind_travatar(py::module_& m) {
     py::class_<TravatarRecord, Record, PyTravatarRecord> cls(m, "TravatarRecord");
     state().travatar = reinterpret_cast<PyTypeObject*>(cls.ptr());
-    install_raw_methods(cls);
+    state().travatar->tp_new = state().record->tp_new;  // inherited already; records_new, as every record's
+    install_raw_methods(state().travatar);
     state().travatar->tp_init = &init_slot<&travatar_init, false>;
     cls.def("fixOrder", [](TravatarRecord& r) { return r.TravatarRecord::fixOrder(); });
     cls.def("getReversed", [](TravatarRecord& r) { return r.TravatarRecord::getReversed(); });
