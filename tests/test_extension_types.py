@@ -69,7 +69,8 @@ OPERATIONS = [
     ("enter", lambda o: o.__enter__()), ("exit", lambda o: o.__exit__(None, None, None)),
     ("eq", lambda o: o == o), ("lt", lambda o: o < o), ("copy", lambda o: __import__("copy").copy(o)),
     ("dir", dir), ("vars", vars), ("call", lambda o: o()),
-]
+    ("deepcopy", lambda o: __import__("copy").deepcopy(o)),
+] + [("pickle %d" % protocol, lambda o, p=protocol: __import__("pickle").dumps(o, p)) for protocol in range(6)]
 
 def fresh():
     try:

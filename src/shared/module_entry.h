@@ -22,6 +22,8 @@
 
 #include <exception>
 
+#include "shared/instance_base_guard.h"
+
 namespace vak::module_entry {
 
 using InitFn = void (*)(pybind11::module_&);
@@ -36,6 +38,7 @@ inline PyObject* load(const char* name, const char* doc, PyModuleDef* definition
         pybind11::module_ m =
             pybind11::module_::create_extension_module(name, doc, definition, gil);
         try {
+            instance_base_guard::install();
             init(m);
         } catch (...) {
             // The reference the module's creation gave, over the one `m` holds.

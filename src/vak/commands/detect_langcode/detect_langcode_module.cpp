@@ -8,6 +8,7 @@
 #include "shared/argcheck.h"
 #include "shared/module_globals.h"
 #include "vak/commands/detect_langcode/langcode_core.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -68,6 +69,7 @@ void main_entry() {
 }  // namespace
 
 PYBIND11_MODULE(detect_langcode, m) {
+    vak::instance_base_guard::install();
     m.doc() = "Guess the language codes of files from their names";
     g_globals = PyModule_GetDict(m.ptr());
     m.attr("argparse") = py::module_::import("argparse");

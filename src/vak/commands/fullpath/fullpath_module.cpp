@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include "shared/module_globals.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -44,6 +45,7 @@ void main_entry() {
 }  // namespace
 
 PYBIND11_MODULE(fullpath, m) {
+    vak::instance_base_guard::install();
     m.doc() = "Get absolute paths of given files or directories";
     g_globals = PyModule_GetDict(m.ptr());
     m.attr("argparse") = py::module_::import("argparse");

@@ -5,11 +5,13 @@
 #include <pybind11/pybind11.h>
 
 #include "vak/commands/poll_files/poll_files_command.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 namespace command = vak::poll_files_command;
 
 PYBIND11_MODULE(poll_files, m) {
+    vak::instance_base_guard::install();
     m.doc() = "Wait until files exist";
     command::remember_module(m);
 

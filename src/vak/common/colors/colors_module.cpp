@@ -2,6 +2,7 @@
 #include <pybind11/pybind11.h>
 
 #include "vak/common/colors/colors_core.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -21,6 +22,7 @@ py::object put_color(py::object text, py::object color) {
 }  // namespace
 
 PYBIND11_MODULE(colors, m, py::mod_gil_not_used()) {
+    vak::instance_base_guard::install();
     m.doc() = "Terminal colour codes";
     m.def("put_color", &put_color, py::arg("text"), py::arg("color"),
           "Wrap text in the terminal codes of the named colour; unknown names leave it unchanged.");

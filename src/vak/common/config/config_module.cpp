@@ -13,6 +13,7 @@
 #include <string>
 
 #include "shared/construct_on_new.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -148,6 +149,7 @@ bool equal_values(const Config& conf, py::handle other) {
 }  // namespace
 
 PYBIND11_MODULE(config, m, py::mod_gil_not_used()) {
+    vak::instance_base_guard::install();
     m.doc() = "Settings objects of the commands";
 
     py::class_<ConfigData> data_class(m, "ConfigData", py::dynamic_attr(),

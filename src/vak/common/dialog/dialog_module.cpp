@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include <stdexcept>
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -77,6 +78,7 @@ void ask_continue(const Facilities& facilities, py::handle default_answer) {
 }  // namespace
 
 PYBIND11_MODULE(dialog, m, py::mod_gil_not_used()) {
+    vak::instance_base_guard::install();
     m.doc() = "User-dialog functions";
     m.attr("os") = py::module_::import("os");
     m.attr("sys") = py::module_::import("sys");

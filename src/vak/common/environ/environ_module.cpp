@@ -11,6 +11,7 @@
 #include "shared/capi.h"
 #include "vak/common/environ/environ_capi.h"
 #include "vak/common/environ/stack_holder.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 using vak::environ::holder_of;
@@ -189,6 +190,7 @@ void define_stack_holder(py::module_& m) {
 }  // namespace
 
 PYBIND11_MODULE(environ, m) {
+    vak::instance_base_guard::install();
     m.doc() = "Stack of environment-variable layers";
     m.attr("os") = py::module_::import("os");
     m.attr("env_stack") = py::list();

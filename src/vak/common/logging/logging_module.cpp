@@ -8,6 +8,7 @@
 #include "vak/common/logging/callsite.h"
 #include "vak/common/logging/logging_config.h"
 #include "vak/common/logging/logging_internal.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 namespace lm = vak::logging_module;
@@ -41,6 +42,7 @@ void define_message_functions(py::module_& m) {
 }  // namespace vak::logging_module
 
 PYBIND11_MODULE(logging, m) {
+    vak::instance_base_guard::install();
     m.doc() = "Customizable logging functions";
     lm::bind_module(m);
 

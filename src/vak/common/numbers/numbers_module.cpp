@@ -13,6 +13,7 @@
 #include "shared/machine_args.h"
 #include "vak/common/numbers/numbers_capi.h"
 #include "vak/common/numbers/numbers_core.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -175,6 +176,7 @@ void publish_table(py::module_& module) {
 }  // namespace vak::numbers
 
 PYBIND11_MODULE(numbers, m) {
+    vak::instance_base_guard::install();
     using namespace vak::numbers;
     namespace args = vak::machine_args;
     using vak::argcheck::require_exact;

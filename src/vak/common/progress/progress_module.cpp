@@ -18,6 +18,7 @@
 #include "vak/common/progress/speed_counter.h"
 #include "vak/common/progress/status_format.h"
 #include "vak/common/progress/view_functions.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -114,6 +115,7 @@ void publish_table(py::module_& module) {
 }  // namespace vak::progress
 
 PYBIND11_MODULE(progress, m) {
+    vak::instance_base_guard::install();
     using namespace vak::progress;
     m.doc() = "Utilities for viewing I/O progress";
     globals().module_dict = m.attr("__dict__").ptr();

@@ -5,6 +5,7 @@
 // class names, text formatting of arbitrary values), so there is no
 // Python-free core to split out.
 #include <pybind11/pybind11.h>
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -68,6 +69,7 @@ bool check_argument_type(py::handle module, py::handle val, py::handle name,
 }  // namespace
 
 PYBIND11_MODULE(validation, m, py::mod_gil_not_used()) {
+    vak::instance_base_guard::install();
     m.doc() = "Argument type validation";
     // The module lives as long as the process, so a borrowed handle is safe.
     py::handle module = m;

@@ -14,6 +14,7 @@
 #include "shared/construct_on_new.h"
 #include "vak/common/vocab/string_enumerator.h"
 #include "vak/common/vocab/vocab_text.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 using vak::vocab::StringEnumerator;
@@ -55,6 +56,7 @@ py::list words(const StringEnumerator& self) {
 }  // namespace
 
 PYBIND11_MODULE(vocab, m, py::mod_gil_not_used()) {
+    vak::instance_base_guard::install();
     m.doc() = "Dense string-to-id enumeration";
 
     py::class_<StringEnumerator> cls(m, "StringEnumerator",

@@ -16,6 +16,7 @@
 #include "vak/data_structs/da_trie/da_trie_capi.h"
 #include "vak/data_structs/da_trie/double_array_trie.h"
 #include "vak/data_structs/da_trie/utf8_key.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -236,6 +237,7 @@ static int64_t value_arg(pybind11::handle value) {
 }
 
 PYBIND11_MODULE(da_trie, m) {
+    vak::instance_base_guard::install();
     using namespace vak::da_trie;
     namespace args = vak::machine_args;
     m.doc() = "Double-array trie: text keys to integer values, in code point order";

@@ -11,6 +11,7 @@
 #include "vak/data_structs/trie/idmap_internal.h"
 #include "vak/data_structs/trie/trie_capi.h"
 #include "vak/data_structs/trie/trie_objects.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -89,6 +90,7 @@ DictApi g_dict_api{nullptr, api_get, api_dict_remove, api_setdefault, api_set};
 }  // namespace vak::trie
 
 PYBIND11_MODULE(trie, m) {
+    vak::instance_base_guard::install();
     using namespace vak::trie;
     m.doc() = "Dictionaries and ID Maps implemented by Double-Array Trie";
 

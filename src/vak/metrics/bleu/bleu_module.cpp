@@ -15,6 +15,7 @@
 #include "shared/machine_args.h"
 #include "vak/metrics/bleu/bleu_core.h"
 #include "vak/metrics/common/token_ids.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -175,6 +176,7 @@ double eval_bleu_binding(py::handle ref, py::handle hyp, py::handle order_value,
 }  // namespace vak::bleu
 
 PYBIND11_MODULE(bleu, m) {
+    vak::instance_base_guard::install();
     using namespace vak::bleu;
     m.doc() = "Sentence-level BLEU of a hypothesis against one reference (reference first)";
 

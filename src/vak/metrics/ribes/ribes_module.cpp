@@ -14,6 +14,7 @@
 
 #include "vak/metrics/common/token_ids.h"
 #include "vak/metrics/ribes/ribes_core.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -195,6 +196,7 @@ double calc_kendalls_tau(py::handle hyp, py::handle ref) {
 }  // namespace vak::ribes
 
 PYBIND11_MODULE(ribes, m) {
+    vak::instance_base_guard::install();
     using namespace vak::ribes;
     m.doc() = "The word-order score of RIBES (hypothesis first)";
     m.attr("combinations") = py::module_::import("itertools").attr("combinations");

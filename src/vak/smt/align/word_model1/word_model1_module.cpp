@@ -7,11 +7,13 @@
 #include "vak/smt/align/word_model1/model1.h"
 #include "vak/smt/align/word_models/align_trampolines.h"
 #include "vak/smt/align/word_models/word_models_capi.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 using namespace vak::align;
 
 PYBIND11_MODULE(word_model1, m) {
+    vak::instance_base_guard::install();
     m.doc() = "IBM Model 1 and its EM trainer";
     register_module(AlignModule::word_model1, m);
 

@@ -6,11 +6,13 @@
 #include "vak/smt/align/word_model2/model2.h"
 #include "vak/smt/align/word_models/align_trampolines.h"
 #include "vak/smt/align/word_models/word_models_capi.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 using namespace vak::align;
 
 PYBIND11_MODULE(word_model2, m) {
+    vak::instance_base_guard::install();
     m.doc() = "IBM Model 2 and its EM trainer";
     register_module(AlignModule::word_model2, m);
 

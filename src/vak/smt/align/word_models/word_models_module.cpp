@@ -10,6 +10,7 @@
 #include "vak/smt/align/word_models/class_bindings.h"
 
 #include "vak/smt/align/word_models/commands/commands.h"
+#include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
 
@@ -29,6 +30,7 @@ void bind_types(const char* module_name, std::initializer_list<const char*> name
 }  // namespace
 
 PYBIND11_MODULE(word_models, m) {
+    vak::instance_base_guard::install();
     using vak::align::AlignModule;
     m.doc() = "Alignment model base: vocabulary and corpus loading, model and trainer bases, table files";
     vak::align::register_module(AlignModule::word_models, m);
