@@ -389,3 +389,16 @@ def test_maximisation_after_an_in_place_edit_sets_every_cell(write_corpus, edit)
     assert rows.any()
     np.testing.assert_allclose(trainer.model.trans_dist[rows], (counts / np.where(sums > 0, sums, 1))[rows],
                                rtol=1e-12, atol=1e-15)
+
+
+def test_table_edited_through_a_reference_kept_across_the_last_step_is_written_whole(write_corpus, tmp_path):
+    # The reference was fetched before the last maximisation, which then
+    # zeroed the table's unreachable cells again; the edit comes after.
+    trainer = trained_on_random_pairs(write_corpus, seed=17, pairs=30, longest=4, model2_steps=1)
+    kept = trainer.model.trans_dist
+    trainer.expect_step()
+    trainer.maximize_step()
+    one_cell_outside_the_corpus(kept, trainer.count_cooc_src2trg)
+    out = tmp_path / "t.txt"
+    trainer.save_trans_dist(str(out), 0.001, 100)
+    assert read_lines(out) == expected_trans_lines(trainer, 0.001, 100)

@@ -30,7 +30,8 @@ void append_probability(std::string& out, float value, TableLayout layout) {
 void append_trans_row(std::string& out, std::int64_t s, const Table2& trans, const ProbCutoff& cutoff,
                       std::int64_t keep, TableLayout layout, const Table2& counts,
                       const vocab::StringEnumerator& src_words, const vocab::StringEnumerator& trg_words,
-                      std::vector<std::pair<double, std::int32_t>>& scratch) {
+                      std::vector<std::pair<double, std::int32_t>>& scratch, const std::int32_t* only_cols,
+                      std::int64_t n_only) {
     if (s >= trans.rows) out_of_bounds(s, 0, trans.rows);
     if (keep <= 0 || !cutoff.any) return;
     const double* row = trans.data + s * trans.s0;
@@ -45,7 +46,10 @@ void append_trans_row(std::string& out, std::int64_t s, const Table2& trans, con
         if (cutoff.passes(static_cast<float>(p))) scratch.emplace_back(p, static_cast<std::int32_t>(t));
     };
     std::int64_t t = 0;
-    if (trans.s1 == 1 && !all_but_nan) {
+    if (only_cols != nullptr) {
+        for (std::int64_t k = 0; k < n_only; ++k) consider(only_cols[k]);
+        t = trans.cols;
+    } else if (trans.s1 == 1 && !all_but_nan) {
         constexpr std::int64_t kBlock = 8;
         for (; t + kBlock <= trans.cols; t += kBlock) {
             bool any = false;

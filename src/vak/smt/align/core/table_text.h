@@ -32,12 +32,14 @@ enum class TableLayout { model, trainer };
 // probability (ties in ascending target id) among those that pass the cutoff,
 // and appends their lines. `counts` (trainer layout) may have no data, in
 // which case counts print as 0.00. Throws std::out_of_range for a word or
-// count index beyond its table. `scratch` is reused between rows. Every
-// entry of the row is read.
+// count index beyond its table. `scratch` is reused between rows. With
+// `only_cols`, the row is known to hold values that do not pass the cutoff
+// everywhere but in those `n_only` columns (ascending), and only they are read.
 void append_trans_row(std::string& out, std::int64_t s, const Table2& trans, const ProbCutoff& cutoff,
                       std::int64_t keep, TableLayout layout, const Table2& counts,
                       const vocab::StringEnumerator& src_words, const vocab::StringEnumerator& trg_words,
-                      std::vector<std::pair<double, std::int32_t>>& scratch);
+                      std::vector<std::pair<double, std::int32_t>>& scratch, const std::int32_t* only_cols = nullptr,
+                      std::int64_t n_only = 0);
 
 // One flag per row (a, b, c) of the alignment table: the row's values over
 // the source axis are not all equal (a NaN counts as a difference).

@@ -139,6 +139,12 @@ public:
     std::shared_ptr<std::vector<std::uint8_t>> clean_rows_for(const py::object& table, const Table2& view,
                                                               const std::shared_ptr<const CellPlan>& plan);
     void forget_clean_rows();
+    // The flags of `clean_rows_for` while they still hold for `table` (the
+    // caller's reference to the model's translation table, viewed as
+    // `view`), with the plan they were set for; null otherwise. A row
+    // flagged holds 0 outside the plan's cells of that row.
+    std::shared_ptr<const std::vector<std::uint8_t>> known_clean_rows(const py::object& table, const Table2& view,
+                                                                     std::shared_ptr<const CellPlan>& plan) const;
 
 private:
     std::shared_ptr<const CellPlan> plan_;

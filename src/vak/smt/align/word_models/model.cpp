@@ -94,15 +94,20 @@ bool refers_to(const py::object& weak, py::handle object) {
     return weak().is(object);
 }
 
+namespace {
+
+// The flags of a table stand only while nothing but the model could have
+// written to it since they were set: a reference held elsewhere (a variable,
+// a view's base) may have, and so may anyone who fetched the table through
+// its property since (the getter forgets the flags). `table` is the caller's
+// own reference beside the model's field.
+bool held_elsewhere(const py::object& table) { return Py_REFCNT(table.ptr()) > 2; }
+
+}  // namespace
+
 std::shared_ptr<std::vector<std::uint8_t>> Model::clean_rows_for(const py::object& table, const Table2& view,
                                                                   const std::shared_ptr<const CellPlan>& plan) {
-    // The flags stand only while nothing but this model could have written
-    // to the table since they were set: a reference held elsewhere (a
-    // variable, a view's base) may have, and so may anyone who fetched the
-    // table through its property since (the getter forgets the flags).
-    // `table` is the caller's own reference beside the model's field.
-    const bool held_elsewhere = Py_REFCNT(table.ptr()) > 2;
-    const bool same = !held_elsewhere && clean_rows_ && refers_to(clean_table_, table) &&
+    const bool same = !held_elsewhere(table) && clean_rows_ && refers_to(clean_table_, table) &&
                       clean_data_ == view.data && clean_plan_ == plan &&
                       clean_rows_->size() == static_cast<std::size_t>(view.rows);
     if (!same) {
@@ -111,6 +116,17 @@ std::shared_ptr<std::vector<std::uint8_t>> Model::clean_rows_for(const py::objec
         clean_plan_ = plan;
         clean_rows_ = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(view.rows), 0);
     }
+    return clean_rows_;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> Model::known_clean_rows(const py::object& table, const Table2& view,
+                                                                        std::shared_ptr<const CellPlan>& plan) const {
+    if (held_elsewhere(table) || !clean_rows_ || !refers_to(clean_table_, table) || clean_data_ != view.data ||
+        !clean_plan_ || clean_rows_->size() != static_cast<std::size_t>(view.rows) ||
+        clean_plan_->rows != view.rows || clean_plan_->cols != view.cols) {
+        return nullptr;
+    }
+    plan = clean_plan_;
     return clean_rows_;
 }
 

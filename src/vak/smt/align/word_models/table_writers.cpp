@@ -42,18 +42,31 @@ void write_trans_table(Model& model, py::handle out_path, py::handle threshold, 
         // Copies: other threads may add words while the rows are made.
         const vocab::StringEnumerator src_words = *Vocab::words_of(src_object);
         const vocab::StringEnumerator trg_words = *Vocab::words_of(trg_object);
-        // Every entry of every row is read, whatever a maximisation left in
-        // it: the table may have been changed in place since.
         const std::int64_t batch = batch_items(kRowsPerPart);
         for (std::int64_t s = 0; s < n_src;) {
             const std::int64_t end = std::min(n_src, s + batch);
+            // A row the last maximisation left at 0 outside the corpus's
+            // cells is read only at them while 0 does not pass. The flags are
+            // asked for again before every batch: the progress line between
+            // batches may run code that fetches the table to change it.
+            std::shared_ptr<const CellPlan> plan;
+            std::shared_ptr<const std::vector<std::uint8_t>> clean_rows;
+            if (!cutoff.passes(0.0f)) clean_rows = model.known_clean_rows(trans_ref, trans, plan);
+            const std::uint8_t* clean = clean_rows ? clean_rows->data() : nullptr;
             {
                 py::gil_scoped_release no_gil;
                 format_in_order(s, end, kRowsPerPart, [&](std::int64_t first, std::int64_t last, std::string& text) {
                     std::vector<std::pair<double, std::int32_t>> scratch;
                     for (std::int64_t row = first; row < last; ++row) {
-                        append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words, trg_words,
-                                         scratch);
+                        if (clean != nullptr && row < plan->rows && clean[row]) {
+                            const std::int64_t k0 = plan->row_ptr[static_cast<std::size_t>(row)];
+                            const std::int64_t k1 = plan->row_ptr[static_cast<std::size_t>(row) + 1];
+                            append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words,
+                                             trg_words, scratch, plan->cell_col.data() + k0, k1 - k0);
+                        } else {
+                            append_trans_row(text, row, trans, cutoff, keep, layout, count_table, src_words,
+                                             trg_words, scratch);
+                        }
                     }
                 }, out.buffer());
             }

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "shared/machine_args.h"
+#include "vak/smt/align/word_models/align_types.h"
 #include "vak/smt/align/word_models/commands/support.h"
 
 namespace vak::align_commands {
@@ -34,6 +35,18 @@ py::int_ to_int32(py::handle value) {
         throw py::error_already_set();
     }
     return py::int_(number);
+}
+
+// Whether the model lacks its translation or alignment table. A model of
+// ours is asked directly: fetching its translation table through the property
+// would tell the table writer that the table may have been changed in place,
+// and cost it its shortcut.
+bool table_missing(py::handle model, const char* name) {
+    if (py::isinstance<vak::align::Model>(model)) {
+        const auto& fields = model.cast<const vak::align::Model&>();
+        return (std::string(name) == "trans_dist" ? fields.trans_dist : fields.align_dist).is_none();
+    }
+    return model.attr(name).is_none();
 }
 
 bool check_train_outputs(py::handle conf) {
@@ -85,7 +98,7 @@ py::object train_word_models(py::handle conf_arg, const py::kwargs& others) {
     // A run that never set its model up has nothing to save: leave every
     // output file as it was.
     py::object model = trainer.attr("model");
-    if (model.attr("trans_dist").is_none() || model.attr("align_dist").is_none()) {
+    if (table_missing(model, "trans_dist") || table_missing(model, "align_dist")) {
         log_at("error", "nothing is written: training stopped before the model was set up");
         return py::bool_(false);
     }
