@@ -133,7 +133,10 @@ public:
     using Base::Base;
     bool fixOrder() override {
         findable();
-        PYBIND11_OVERRIDE(bool, Base, fixOrder, );
+        // A redefinition's answer counts by its truth, as an `if` would take it.
+        py::function override = py::get_override(static_cast<const Base*>(this), "fixOrder");
+        if (override) return py::bool_(override()).cast<bool>();
+        return Base::fixOrder();
     }
     py::object getAlignMap() override {
         findable();
