@@ -8,7 +8,8 @@
 // Every module calls `install()` first in its body (VAK_MODULE does it for
 // its modules): classes made later inherit the guarded slot, and classes made
 // earlier, by a module of another package loaded before, are mended when the
-// guard is installed. Installing again does nothing.
+// guard is installed. The first module to install it marks the base in
+// pybind11's shared data; installing again, from any module, does nothing.
 // Header-only so that modules can use it without a change to vakcore.
 #pragma once
 
@@ -50,10 +51,12 @@ inline void mend(PyTypeObject* type) {
 }  // namespace detail
 
 inline void install() {
+    static const char* const kMark = "vak.instance_base_guard";
+    if (pybind11::get_shared_data(kMark) != nullptr) return;
     auto* base = reinterpret_cast<PyTypeObject*>(pybind11::detail::get_internals().instance_base);
-    if (base->tp_new == detail::guarded_new) return;
     detail::unguarded_new() = base->tp_new;
     detail::mend(base);
+    pybind11::set_shared_data(kMark, reinterpret_cast<void*>(&detail::guarded_new));
 }
 
 }  // namespace vak::instance_base_guard
