@@ -554,8 +554,18 @@ def test_open_reads_a_whole_fifo(tmp_path, name):
         (b"", None),                          # an empty pipe reads as an empty gzip stream
         # a first line longer than a pipe holds: gzip, as far as can be seen
         (gzip.compress(os.urandom(300000)), None),
+        (gzip.compress(os.urandom(300000).replace(b"\n", b"")), 100),
+        # the signature alone, then plain bytes: a file of them is plain
+        (b"\x1f\x8bhello\n", 2),
+        (b"\x1f\x8b", 2),
+        # a member without a line end, then what a file's probe reads next
+        (gzip.compress(b"no line end") + b"plain tail\n", len(gzip.compress(b"no line end"))),
+        (gzip.compress(b"no line end") + gzip.compress(b" and its end\n"), len(gzip.compress(b"no line end"))),
+        (gzip.compress(b"x" * 3000)[:-20], 10),   # cut short before its first line end
     ],
-    ids=["signature-split", "first-line-later", "one-byte", "empty", "long-first-line"],
+    ids=["signature-split", "first-line-later", "one-byte", "empty", "long-first-line", "no-line-end-in-a-full-pipe",
+         "signature-then-plain", "signature-then-end", "member-then-plain", "member-then-member",
+         "cut-before-line-end"],
 )
 def test_pipe_probe_waits_for_what_it_needs(tmp_path, pipe_path, content, pause_after):
     with files.open(pipe_path(content, pause_after), "rb") as f:
@@ -623,6 +633,26 @@ def test_dev_stdin_survives_every_probe(run_python, monkeypatch, tmp_path, name)
     assert result.returncode == 0, result.stderr
     expected_kind, expected = read_as_file(tmp_path, content, "rb")
     assert result.stdout == b"%d -1 " % (expected_kind is gzip.GzipFile) + expected
+
+
+@pytest.mark.parametrize("content", [b"\x1f\x8bhello\n", gzip.compress(b"line one\nline two\n")],
+                         ids=["plain", "gzip"])
+def test_dev_stdin_from_a_writer_that_pauses_after_the_signature(monkeypatch, tmp_path, content):
+    monkeypatch.setenv("PYTHONPATH", os.pathsep.join(sys.path))
+    code = (
+        "import sys\n"
+        "from vak.common import files\n"
+        "with files.open('/dev/stdin', 'rb') as f:\n"
+        "    sys.stdout.buffer.write(f.read())\n"
+    )
+    reader = subprocess.Popen([sys.executable, "-c", code], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, cwd=str(tmp_path))
+    reader.stdin.write(content[:2])
+    reader.stdin.flush()
+    time.sleep(0.5)
+    out, err = reader.communicate(content[2:], timeout=60)
+    assert reader.returncode == 0, err
+    assert out == read_as_file(tmp_path, content, "rb")[1]
 
 
 def test_progress_reader_reads_a_gzip_pipe_by_lines(tmp_path, pipe_path):

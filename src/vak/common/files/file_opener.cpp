@@ -69,28 +69,53 @@ bool peek(int fd, std::size_t least, std::size_t most, PipeFront& front) {
     }
 }
 
-// The content probe for a pipe, which cannot be read twice: the same answer
-// as for a file of the pipe's content, decided on a copy of the pipe's front.
-// Only when the front ends before the first line does, with the writer still
-// there, is the answer taken from what could be seen (gzip, since
-// everything so far decompressed cleanly).
-bool pipe_holds_gzip(int fd) {
-    PipeFront front;
-    if (!peek(fd, 2, 2, front)) return false;
-    if (front.bytes.empty()) return true;  // empty content reads as an empty gzip stream
-    if (!has_gzip_signature(front.bytes)) return false;
-    if (!peek(fd, 2, kPipeProbeWindow, front)) return false;
+// What decompressing the first line of a pipe's front tells.
+enum class FirstLine {
+    gzip,      // the first line (or the probe's limit) decompressed cleanly
+    not_gzip,  // not gzip, or damaged within the first line
+    cut,       // the copy broke off inside a member (EOFError)
+    ended,     // the copy ended cleanly, after a member, before any line end
+};
+
+// The file probe's test, on a copy of the pipe's front.
+FirstLine first_line_of(const PipeFront& front) {
     StreamGuard member;
     try {
         py::object copy = py::module_::import("io").attr("BytesIO")(
             py::bytes(front.bytes.data(), front.bytes.size()));
         member.stream = global("gzip").attr("GzipFile")(py::arg("fileobj") = copy, py::arg("mode") = "rb");
-        member.stream.attr("readline")(kProbeLineLimit);
-        return true;
+        py::bytes line = member.stream.attr("readline")(kProbeLineLimit);
+        const std::string_view text = line;
+        const bool whole = text.size() >= static_cast<std::size_t>(kProbeLineLimit) ||
+                           (!text.empty() && text.back() == '\n');
+        return whole ? FirstLine::gzip : FirstLine::ended;
     } catch (py::error_already_set& error) {
-        if (error.matches(PyExc_EOFError)) return !front.complete;
-        if (is_ordinary(error)) return false;
+        if (error.matches(PyExc_EOFError)) return FirstLine::cut;
+        if (is_ordinary(error)) return FirstLine::not_gzip;
         throw;
+    }
+}
+
+// The content probe for a pipe, which cannot be read twice: the same answer
+// as for a file of the pipe's content, decided on a copy of the pipe's front.
+// A writer that pauses after a few bytes is waited for, as any reader waits,
+// until the copy holds what the file's probe reads: the first line, or the
+// whole content. Only a first line longer than one look can copy is decided
+// on what could be seen (gzip, since all of it decompressed cleanly).
+bool pipe_holds_gzip(int fd) {
+    PipeFront front;
+    if (!peek(fd, 2, 2, front)) return false;
+    if (front.bytes.empty()) return true;  // empty content reads as an empty gzip stream
+    if (!has_gzip_signature(front.bytes)) return false;
+    for (;;) {
+        // At least one byte more than was seen last time, or the end.
+        if (!peek(fd, front.bytes.size() + 1, kPipeProbeWindow, front)) return false;
+        const FirstLine seen = first_line_of(front);
+        if (seen == FirstLine::gzip) return true;
+        if (seen == FirstLine::not_gzip) return false;
+        // All the content is in the copy: the file's answer.
+        if (front.complete) return seen == FirstLine::ended;
+        if (front.full) return true;
     }
 }
 

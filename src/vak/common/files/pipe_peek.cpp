@@ -3,10 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -59,6 +61,22 @@ std::size_t scratch_room(int peeked, int scratch, std::size_t limit) {
     return room > 0 ? std::min(limit, static_cast<std::size_t>(room)) : limit;
 }
 
+// What the pipe surely holds before its writer has to wait. A write that
+// does not fit into the room left in the pipe's last page starts a new page,
+// so a full pipe may hold little more than half its size: two pages in a row
+// hold more than one page's worth.
+std::size_t surely_held(int fd) {
+    const int size = ::fcntl(fd, F_GETPIPE_SZ);
+    return size > 0 ? static_cast<std::size_t>(size) / 2 : PIPE_BUF;
+}
+
+// Whether the pipe holds more than `copied` bytes; true when it cannot tell.
+bool holds_more_than(int fd, ssize_t copied) {
+    int waiting = 0;
+    if (::ioctl(fd, FIONREAD, &waiting) != 0) return true;
+    return waiting > copied;
+}
+
 }  // namespace
 
 PathIdentity identify_path(const std::string& path) {
@@ -106,7 +124,8 @@ PeekStatus peek_pipe(int fd, std::size_t least, std::size_t most, PipeFront& fro
     ScratchPipe scratch;
     if (!scratch.is_open()) return PeekStatus::failed;
     most = scratch_room(fd, scratch.write_end, most);
-    least = std::min(least, most);
+    const std::size_t sure = std::min(most, surely_held(fd));
+    least = std::min(least, sure);
     long pause_ns = 1'000'000;
     for (;;) {
         // Whether the writers are gone is asked before the copy, so that a
@@ -121,7 +140,8 @@ PeekStatus peek_pipe(int fd, std::size_t least, std::size_t most, PipeFront& fro
             copied = 0;  // nothing waiting in the pipe yet
         }
         if (!drain(scratch.read_end, static_cast<std::size_t>(copied), front.bytes)) return PeekStatus::failed;
-        front.complete = hung_up;
+        front.full = static_cast<std::size_t>(copied) >= sure;
+        front.complete = hung_up && !(static_cast<std::size_t>(copied) >= most && holds_more_than(fd, copied));
         if (static_cast<std::size_t>(copied) >= least || hung_up) return PeekStatus::done;
         if (copied == 0) {
             // Nothing there: sleep until data or the end arrives.

@@ -44,7 +44,9 @@ int own_reading_descriptor(const PathIdentity& identity);
 
 struct PipeFront {
     std::string bytes;      // copied from the front of the pipe, nothing consumed
-    bool complete = false;  // the pipe has no writer left: `bytes` is all it will hold
+    bool complete = false;  // the pipe has no writer left and `bytes` is all it holds
+    bool full = false;      // `bytes` is as much as the pipe surely holds: waiting for more
+                            // may wait for ever on a writer that waits for a reader
 };
 
 enum class PeekStatus {
@@ -55,8 +57,12 @@ enum class PeekStatus {
 
 // Waits until the pipe holds at least `least` bytes or has no writer left,
 // then copies at most `most` bytes of its front (fewer when the pipe holds
-// fewer). Blocks without a time limit while the writer writes nothing, as a
-// read would.
+// fewer). `most` is capped at what the scratch pipe can hold, and `least` at
+// what the pipe surely holds (about half its size: a writer may have to wait
+// for a reader before the pipe is full); a copy that reaches that sets
+// `front.full`, and asking for more may not help.
+// Blocks without a time limit while the writer writes nothing, as a read
+// would.
 PeekStatus peek_pipe(int fd, std::size_t least, std::size_t most, PipeFront& front);
 
 }  // namespace vak::files
