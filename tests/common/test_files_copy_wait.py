@@ -254,6 +254,76 @@ def test_concat_into_refuses_a_target_that_is_an_input(tmp_path, logs, fake_prog
     assert messages(logs) == [] and fake_progress.views == []
 
 
+@pytest.fixture
+def bounded_file_size():
+    """Writes past 32 MiB fail (EFBIG; the interpreter ignores SIGXFSZ): a copy
+    that reads its own output ends with an error instead of filling the disk."""
+    resource = pytest.importorskip("resource")
+    saved = resource.getrlimit(resource.RLIMIT_FSIZE)
+    limit = 32 * MiB if saved[1] == resource.RLIM_INFINITY else min(32 * MiB, saved[1])
+    resource.setrlimit(resource.RLIMIT_FSIZE, (limit, saved[1]))
+    yield
+    resource.setrlimit(resource.RLIMIT_FSIZE, saved)
+
+
+@pytest.mark.parametrize("progress", [True, False])
+@pytest.mark.parametrize(
+    "inputs, target",
+    [
+        (["a.txt", "out"], "out"),
+        (["a.txt", "./sub/../out"], "out"),
+        (["a.txt", "dangling"], "out"),            # dangling -> out
+        (["a.txt", "out"], "dangling"),
+        (["a.txt", "sub/up/out"], "out"),          # sub/up -> .. (a link in the middle)
+    ],
+    ids=["same", "other-spelling", "dangling-input", "dangling-target", "linked-folder"],
+)
+def test_concat_into_a_new_target_named_among_the_inputs(tmp_path, monkeypatch, bounded_file_size,
+                                                         fake_progress, progress, inputs, target):
+    # The target does not exist yet: the input naming it is missing, as any
+    # missing input, and nothing is made or grown.
+    monkeypatch.chdir(tmp_path)
+    write_bytes("a.txt", b"a line\n" * 1000)
+    os.mkdir("sub")
+    os.symlink("..", "sub/up")
+    os.symlink("out", "dangling")
+    started = time.monotonic()
+    with pytest.raises(FileNotFoundError) as caught:
+        files.concat_into(inputs, target, progress)
+    assert time.monotonic() - started < 1
+    assert caught.value.filename == inputs[1]
+    assert not os.path.exists("out") and read_bytes("a.txt") == b"a line\n" * 1000
+
+
+def test_concat_into_refuses_the_target_by_device_and_inode_once_it_is_open(tmp_path, monkeypatch,
+                                                                            bounded_file_size):
+    # A name that resolves elsewhere but reaches the target made by the
+    # opening: a hard link made as the target is opened stands for a bind mount.
+    a = write_bytes(tmp_path / "a", b"x\n")
+    target, other = str(tmp_path / "out"), str(tmp_path / "other-name")
+    real_open = files.open
+
+    def open_and_link(path, mode="r"):
+        stream = real_open(path, mode)
+        if path == target:
+            os.link(target, other)
+        return stream
+
+    monkeypatch.setattr(files, "open", open_and_link)
+    with pytest.raises(ValueError, match="input and output are the same file"):
+        files.concat_into([a, other], target, False)
+    assert read_bytes(target) == b"x\n"
+
+
+@pytest.mark.parametrize("source", ["path", "stream"])
+def test_load_into_the_file_it_reads_is_refused(tmp_path, bounded_file_size, source):
+    path = write_bytes(tmp_path / "f", b"data\n" * 100)
+    with builtins.open(path, "ab") as out, builtins.open(path, "rb") as stream:
+        with pytest.raises(ValueError, match="input and output are the same file: '%s'" % path):
+            files.load(path if source == "path" else stream, out, progress=False)
+    assert read_bytes(path) == b"data\n" * 100
+
+
 def test_concat_into_writes_a_device_that_is_also_an_input(tmp_path):
     # Writing /dev/null destroys nothing of what reading it gives.
     a = write_bytes(tmp_path / "a", b"x\n")

@@ -3,6 +3,8 @@ import gc
 import gzip
 import io
 import re
+import resource
+import subprocess
 import sys
 
 import pytest
@@ -873,6 +875,50 @@ def test_pipe_view_with_a_true_outfunc_writes_nothing(run_python, tmp_path):
 def test_pipe_view_reads_standard_input(run_python):
     result = run_python("from vak.common import progress\nprogress.pipe_view([])\n", input="from stdin\n")
     assert result.stdout == "from stdin\n"
+
+
+def bounded_file_size():
+    """In the child: writes past 1 MiB fail, so a copy that reads its own
+    output ends with an error instead of filling the disk."""
+    hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
+    resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20 if hard == resource.RLIM_INFINITY else min(1 << 20, hard), hard))
+
+
+@pytest.mark.parametrize(
+    "inputs, stdin",
+    [
+        (["a", "out"], None),
+        (["a", "./out"], None),
+        (["link"], None),          # link -> out
+        ([], "out"),               # standard input is the output file too
+    ],
+    ids=["same", "other-spelling", "link", "stdin"],
+)
+def test_pipe_view_refuses_its_output_file_as_input(tmp_path, inputs, stdin):
+    # As `cat a out >> out`: one error, nothing written, the file not grown.
+    (tmp_path / "a").write_bytes(b"a\n")
+    (tmp_path / "out").write_bytes(b"kept\n")
+    (tmp_path / "link").symlink_to("out")
+    code = "from vak.common import progress\nprogress.pipe_view(%r)\n" % inputs
+    with open(tmp_path / "out", "ab") as out, open(tmp_path / (stdin or "a"), "rb") as given:
+        result = subprocess.run([sys.executable, "-c", code], stdin=given, stdout=out, stderr=subprocess.PIPE,
+                                cwd=str(tmp_path), timeout=10, text=True,
+                                preexec_fn=bounded_file_size)
+    name = inputs[-1] if inputs else "<stdin>"
+    assert result.returncode == 1
+    assert result.stderr.splitlines()[-1] == "ValueError: %s: input file is output file" % name
+    assert (tmp_path / "out").read_bytes() == b"kept\n"
+
+
+def test_pipe_view_reads_a_file_that_is_not_its_output(tmp_path):
+    # Same folder, another file; and a terminal-less device as both ends.
+    (tmp_path / "a").write_bytes(b"a\n")
+    code = "from vak.common import progress\nprogress.pipe_view(['a', '/dev/null'])\n"
+    with open(tmp_path / "out", "ab") as out:
+        result = subprocess.run([sys.executable, "-c", code], stdout=out, stderr=subprocess.PIPE,
+                                cwd=str(tmp_path), timeout=10)
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "out").read_bytes() == b"a\n"
 
 
 def test_pipe_view_argument_checks(tmp_path):

@@ -1,7 +1,11 @@
 // Joining files into one target: inputs are decompressed on the way, and a
 // target named ".gz" is written gzip-compressed.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <string>
 
+#include "shared/regular_file.h"
 #include "vak/common/files/file_names.h"
 #include "vak/common/files/files_binding.h"
 
@@ -9,21 +13,43 @@ namespace vak::files::binding {
 
 namespace {
 
-// Opening the target truncates it: a target that is one of the inputs would
-// lose that input before it is read, so it is refused before anything is
-// opened. Inputs that are no paths are left to fail at their opening.
+// The path with every symbolic link resolved, a dangling one too, as the
+// interpreter's os.path.realpath resolves it (file system bytes in and out).
+std::string resolved(const std::string& path) {
+    py::object real = global("os").attr("path").attr("realpath")(py::bytes(path));
+    return real.cast<std::string>();
+}
+
+// Opening the target truncates it, or makes it: an input that is the target
+// would lose its content before it is read, or be read while it is written
+// and grow until the disk is full. Such an input is refused before anything
+// is opened: an existing file as the same file; a name of a target that does
+// not exist yet as the missing input it is, with the error its opening
+// gives. Inputs that are no paths are left to fail at their opening.
 void refuse_target_among_inputs(py::handle paths, py::handle target) {
     std::string target_path;
     if (!file_system_path(target, target_path)) return;
+    const std::string target_resolved = resolved(target_path);
     for (py::handle path : paths) {
         std::string input_path;
-        if (!file_system_path(path, input_path) || !same_regular_file(input_path, target_path)) continue;
-        PyObject* message = PyUnicode_FromFormat("input and output are the same file: '%S'", target.ptr());
-        if (message == nullptr) throw py::error_already_set();
-        PyErr_SetObject(PyExc_ValueError, message);
-        Py_DECREF(message);
+        if (!file_system_path(path, input_path)) continue;
+        if (same_regular_file(input_path, target_path)) raise_same_file(target);
+        if (resolved(input_path) != target_resolved) continue;
+        struct stat info {};
+        // An existing device or pipe may be read and written by one copy.
+        if (::stat(input_path.c_str(), &info) == 0) continue;
+        PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path.ptr());
         throw py::error_already_set();
     }
+}
+
+// The same test once the target is open, by device and inode: it also finds
+// the target under a name that resolves elsewhere (a bind mount).
+void refuse_input_that_is_target(py::handle path, const regular_file::Identity& target_file,
+                                 py::handle target) {
+    std::string input_path;
+    if (!file_system_path(path, input_path)) return;
+    if (regular_file::same(regular_file::of_path(input_path.c_str()), target_file)) raise_same_file(target);
 }
 
 }  // namespace
@@ -39,11 +65,15 @@ py::object concat_into(py::object filenames, py::object target, py::object progr
     refuse_target_among_inputs(paths, target);
     py::object opener = global("open");
     py::object out = opener(target, "wb");
+    std::string target_path;
+    regular_file::Identity target_file;
+    if (file_system_path(target, target_path)) target_file = regular_file::of_path(target_path.c_str());
     py::object write = out.attr("write");
     if (truth(progress)) {
         py::object view = import_from("vak.common.progress", "view");
         log("info", py::str("writing into: {}").format(target));
         for (py::handle path : paths) {
+            refuse_input_that_is_target(path, target_file, target);
             py::object reader =
                 view(path, py::arg("header") = py::str("  transfering from: {}").format(path));
             // The reader closes itself, and ends its status line, when its
@@ -54,6 +84,7 @@ py::object concat_into(py::object filenames, py::object target, py::object progr
         }
     } else {
         for (py::handle path : paths) {
+            refuse_input_that_is_target(path, target_file, target);
             py::object source = opener(path, "rb");
             // Chunks rather than lines: the bytes written are the same, and a
             // long input without line ends is never held whole in memory.

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "shared/regular_file.h"
+
 namespace vak::files {
 
 bool has_gzip_signature(std::string_view head) {
@@ -34,11 +36,7 @@ bool path_is_empty_file(const std::string& path) {
 }
 
 bool same_regular_file(const std::string& input, const std::string& output) {
-    struct stat in_info;
-    struct stat out_info;
-    if (::stat(output.c_str(), &out_info) != 0 || !S_ISREG(out_info.st_mode)) return false;
-    if (::stat(input.c_str(), &in_info) != 0) return false;
-    return in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino;
+    return regular_file::same(regular_file::of_path(input.c_str()), regular_file::of_path(output.c_str()));
 }
 
 }  // namespace vak::files

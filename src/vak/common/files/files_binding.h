@@ -39,6 +39,10 @@ bool truth(py::handle value);
 // `from <module> import <name>`, with ImportError when the name is missing.
 py::object import_from(const char* module, const char* name);
 
+// ValueError "input and output are the same file: '<shown>'": a copy that
+// would read what it writes.
+[[noreturn]] void raise_same_file(py::handle shown);
+
 // logger.<level>(message) on the module logger; the message object is passed
 // as it is, so the record shows its text form.
 void log(const char* level, py::handle message);

@@ -79,6 +79,14 @@ py::object import_from(const char* module, const char* name) {
     return value;
 }
 
+void raise_same_file(py::handle shown) {
+    PyObject* message = PyUnicode_FromFormat("input and output are the same file: '%S'", shown.ptr());
+    if (message == nullptr) throw py::error_already_set();
+    PyErr_SetObject(PyExc_ValueError, message);
+    Py_DECREF(message);
+    throw py::error_already_set();
+}
+
 void log(const char* level, py::handle message) { global("logger").attr(level)(message); }
 
 }  // namespace vak::files::binding
