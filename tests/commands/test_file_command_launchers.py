@@ -3,6 +3,7 @@ scripts `vak-NAME` call the same entry function."""
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -59,3 +60,57 @@ def test_import_and_print_under_replaced_streams(run_python, stream, module, cal
     )
     done = run_python(code)
     assert (done.returncode, done.stdout) == (0, "ok"), done.stderr
+
+
+# Standard output that cannot take the results ends a command as it ends the
+# coreutils: a closed pipe quietly (killed by SIGPIPE), a full device or no
+# standard output at all with one error line and status 1; never a traceback.
+SCRIPT_FULLPATH = ("import sys; sys.argv = ['/usr/bin/vak-fullpath', 'x']\n"
+                   "from vak.commands import fullpath; fullpath.main()\n")
+
+
+def open_output(kind):
+    """(descriptor for the child's standard output, whether the child closes it)."""
+    if kind == "closed pipe":
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        return write_end, False
+    if kind == "/dev/full":
+        return os.open("/dev/full", os.O_WRONLY), False
+    return os.open(os.devnull, os.O_WRONLY), True
+
+
+@pytest.mark.skipif(not os.path.exists("/dev/full"), reason="needs /dev/full")
+@pytest.mark.parametrize("kind", ["closed pipe", "/dev/full", "no output"])
+@pytest.mark.parametrize(
+    "command, program, help_only",
+    [
+        (["-m", "vak", "fullpath", "a", "b"], "python -m vak fullpath", False),
+        (["-m", "vak", "detect-langcode", "a.en"], "python -m vak detect-langcode", False),
+        (["-m", "vak", "--help"], "python -m vak", False),
+        (["-m", "vak", "fullpath", "-h"], "python -m vak fullpath", True),
+        (["-m", "vak", "detect-langcode", "--help"], "python -m vak detect-langcode", True),
+        (["-m", "vak", "poll-files", "-h"], "python -m vak poll-files", True),
+        (["-c", SCRIPT_FULLPATH], "vak-fullpath", False),
+    ],
+    ids=["fullpath", "detect-langcode", "vak-help", "fullpath-help", "detect-langcode-help", "poll-files-help",
+         "console-script"],
+)
+def test_a_failed_write_of_standard_output(tmp_path, kind, command, program, help_only):
+    out, close_it = open_output(kind)
+    try:
+        done = subprocess.run([sys.executable, *command], stdout=out, stderr=subprocess.PIPE, text=True,
+                              cwd=str(tmp_path), env=clean_env(), timeout=60,
+                              preexec_fn=(lambda: os.close(1)) if close_it else None)
+    finally:
+        os.close(out)
+    assert "Traceback" not in done.stderr
+    if kind == "closed pipe":
+        assert (done.returncode, done.stderr) == (-signal.SIGPIPE, "")
+    elif kind == "/dev/full":
+        assert (done.returncode, done.stderr) == (1, program + ": write error: No space left on device\n")
+    elif help_only:
+        # argparse shows the help on standard error then, and ends with 0.
+        assert done.returncode == 0 and "usage:" in done.stderr
+    else:
+        assert (done.returncode, done.stderr) == (1, program + ": write error: Bad file descriptor\n")

@@ -125,14 +125,24 @@ def test_waiting_lines_follow_the_environment(tmp_path, env, expected):
 
 @pytest.mark.parametrize(
     "args",
-    [[], ["-t", "soon", "a"], ["-i"], ["--bogus", "a"]],
+    [[], ["-t", "soon", "a"], ["-i"], ["--bogus", "a"],
+     # no sleep takes these: refused before any wait
+     ["-i", "nan", "a"], ["-i", "inf", "a"], ["-d", "1e400", "a"], ["-d", "nan", "a"], ["-i=-inf", "a"],
+     ["-t", "nan", "a"]],
 )
 def test_usage_errors(tmp_path, args):
     started = time.monotonic()
     done = run_vak(["poll-files", *args], tmp_path)
     assert done.returncode == 2 and done.stdout == ""
-    assert "usage:" in done.stderr
+    assert "usage:" in done.stderr and "Traceback" not in done.stderr
+    assert done.stderr.splitlines()[-1].startswith("python -m vak poll-files: error: ")
     assert time.monotonic() - started < 10
+
+
+@pytest.mark.parametrize("args", [["-t", "inf"], ["-t", "1e400"], ["-d=-1e300"]])
+def test_an_endless_limit_or_no_delay_is_accepted(tmp_path, here, args):
+    done = run_vak(["poll-files", *args, *here], tmp_path)
+    assert (done.returncode, done.stderr.count("file exists")) == (0, 2), done.stderr
 
 
 def test_help(tmp_path):

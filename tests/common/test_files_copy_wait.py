@@ -427,6 +427,12 @@ def test_wait_file_pauses(tmp_path, pauses, interval, delay, first_pauses):
     assert pauses[:len(first_pauses)] == first_pauses
 
 
+def test_wait_file_takes_a_pause_longer_than_the_clock_counts_a_year_at_a_time(tmp_path, pauses):
+    year = 365 * 24 * 3600
+    assert files.wait_file(str(tmp_path), delay=3.5 * year) is True
+    assert pauses == [year, year, year, 0.5 * year]
+
+
 @pytest.mark.parametrize("timeout", [0, -1])
 def test_wait_file_without_limit_finds_a_path_made_later(tmp_path, logs, timeout):
     path = str(tmp_path / "later")

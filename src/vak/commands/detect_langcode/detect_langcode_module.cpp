@@ -7,6 +7,7 @@
 
 #include "shared/argcheck.h"
 #include "shared/module_globals.h"
+#include "shared/standard_output.h"
 #include "vak/commands/detect_langcode/langcode_core.h"
 #include "shared/instance_base_guard.h"
 
@@ -53,6 +54,7 @@ py::object create_parser() {
         py::arg("description") = "Guess the language codes from given files");
     parser.attr("add_argument")("filepaths", py::arg("metavar") = "filepath", py::arg("nargs") = "+",
                                 py::arg("help") = "path of file to guess the language code");
+    vak::standard_output::let_help_failures_through(parser);
     return parser;
 }
 
@@ -62,8 +64,10 @@ void cmd_detect_lang_code(py::object args) {
 }
 
 void main_entry() {
-    py::object argv = global("sys").attr("argv");
-    global("cmdDetectLangCode")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+    vak::standard_output::run_command(true, [] {
+        py::object argv = global("sys").attr("argv");
+        global("cmdDetectLangCode")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include "shared/module_globals.h"
+#include "shared/standard_output.h"
 #include "shared/instance_base_guard.h"
 
 namespace py = pybind11;
@@ -29,6 +30,7 @@ py::object create_parser() {
         py::arg("description") = "Get absolute paths of given files or directories");
     parser.attr("add_argument")("filepaths", py::arg("metavar") = "filepath", py::arg("nargs") = "+",
                                 py::arg("help") = "path of file to get the absolute paths");
+    vak::standard_output::let_help_failures_through(parser);
     return parser;
 }
 
@@ -38,8 +40,10 @@ void cmd_full_path(py::object args) {
 }
 
 void main_entry() {
-    py::object argv = global("sys").attr("argv");
-    global("cmdFullPath")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+    vak::standard_output::run_command(true, [] {
+        py::object argv = global("sys").attr("argv");
+        global("cmdFullPath")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+    });
 }
 
 }  // namespace

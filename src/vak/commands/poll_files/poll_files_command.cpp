@@ -1,7 +1,10 @@
 #include "vak/commands/poll_files/poll_files_command.h"
 
+#include <cmath>
+
 #include "shared/files_messages.h"
 #include "shared/module_globals.h"
+#include "shared/standard_output.h"
 
 namespace vak::poll_files_command {
 
@@ -35,12 +38,34 @@ void with_block(py::object context, Body&& body) {
     context.attr("__exit__")(py::none(), py::none(), py::none());
 }
 
+// The parser's type of a seconds value: a float, as before, but never NaN,
+// and for a pause (`finite`) never infinite either, which no sleep can take.
+// A text that is no number keeps argparse's own "invalid float value" error.
+py::object seconds_type(bool finite) {
+    py::object number = py::module_::import("builtins").attr("float");
+    return py::cpp_function(
+        [number, finite](py::object text) {
+            py::object value = number(text);
+            const double seconds = value.cast<double>();
+            if (std::isnan(seconds) || (finite && std::isinf(seconds))) {
+                py::object message = py::str(finite ? "not a finite number of seconds: {!r}"
+                                                    : "not a number of seconds: {!r}")
+                                         .format(text);
+                PyErr_SetObject(global("argparse").attr("ArgumentTypeError").ptr(), message.ptr());
+                throw py::error_already_set();
+            }
+            return value;
+        },
+        py::name("float"));
+}
+
 }  // namespace
 
 void remember_module(py::module_& m) { g_globals = PyModule_GetDict(m.ptr()); }
 
 py::object create_parser() {
-    py::object number = py::module_::import("builtins").attr("float");
+    py::object pause = seconds_type(true);
+    py::object limit = seconds_type(false);  // inf: no limit, as 0
     py::object parser =
         global("argparse").attr("ArgumentParser")(py::arg("description") = "wait until file will be found");
     parser.attr("add_argument")("filepaths", py::arg("metavar") = "filepath", py::arg("nargs") = "+",
@@ -49,12 +74,13 @@ py::object create_parser() {
     parser.attr("add_argument")("--debug", "-D", py::arg("action") = "store_true", py::arg("help") = "debug mode");
     // Only values given on the command line become floats; the defaults stay integers.
     parser.attr("add_argument")(
-        "--delay", "-d", py::arg("type") = number, py::arg("default") = 0,
+        "--delay", "-d", py::arg("type") = pause, py::arg("default") = 0,
         py::arg("help") = "duration to waiting time before the first check (default: %(default)s)");
-    parser.attr("add_argument")("--interval", "-i", py::arg("type") = number, py::arg("default") = 1,
+    parser.attr("add_argument")("--interval", "-i", py::arg("type") = pause, py::arg("default") = 1,
                                 py::arg("help") = "interval for next trial (default: %(default)s seconds)");
-    parser.attr("add_argument")("--timeout", "-t", py::arg("type") = number, py::arg("default") = 0,
+    parser.attr("add_argument")("--timeout", "-t", py::arg("type") = limit, py::arg("default") = 0,
                                 py::arg("help") = "time limit in waiting file");
+    vak::standard_output::let_help_failures_through(parser);
     return parser;
 }
 
@@ -93,8 +119,11 @@ void cmd_poll_files(py::object args) {
 }
 
 void main_entry() {
-    py::object argv = global("sys").attr("argv");
-    global("cmd_poll_files")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+    // Only --help writes to standard output.
+    vak::standard_output::run_command(false, [] {
+        py::object argv = global("sys").attr("argv");
+        global("cmd_poll_files")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+    });
 }
 
 }  // namespace vak::poll_files_command

@@ -22,8 +22,17 @@ double wall_clock_now() {
 }
 
 // The interpreter's own sleep: it gives up the GIL and ends early with
-// KeyboardInterrupt on Ctrl-C.
-void pause_for(double seconds) { global("time").attr("sleep")(seconds); }
+// KeyboardInterrupt on Ctrl-C. It refuses a pause past what its clock can
+// count (about 292 years), so a longer one is taken a year at a time.
+void pause_for(double seconds) {
+    constexpr double kLongestPause = 365.0 * 24 * 3600;
+    py::object sleep = global("time").attr("sleep");
+    while (seconds > kLongestPause) {
+        sleep(kLongestPause);
+        seconds -= kLongestPause;
+    }
+    sleep(seconds);
+}
 
 py::str with_path(const char* format, py::handle path) {
     PyObject* text = PyUnicode_FromFormat(format, path.ptr());
