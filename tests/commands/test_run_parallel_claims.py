@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from run_parallel_helpers import clean_env, make_conf, messages
+from run_parallel_helpers import clean_env, make_conf, messages, recorded_failure
 from vak.commands import run_parallel as rp
 
 
@@ -151,10 +151,11 @@ def test_claim_stopped_during_its_pause_records_the_failure(tmp_path, logs, monk
     monkeypatch.setattr(rp, "time", StoppingClock(error))
     with pytest.raises(type(error)):
         rp.reportInit(conf, "split")
-    for kind in ("begin", "failed", "done"):
-        with open(marker(conf, "split", kind)) as f:
-            assert f.read() == rp.getCurrentWorkerID()
-    assert messages(logs, "ERROR") == ['Phase "split" failed: %s' % (str(error) or type(error).__name__)]
+    with open(marker(conf, "split", "begin")) as f:
+        assert f.read() == rp.getCurrentWorkerID()
+    reason = 'Phase "split" failed: %s' % (str(error) or type(error).__name__)
+    assert recorded_failure(conf.data.tmpdir, "split") == reason
+    assert messages(logs, "ERROR") == [reason]
 
 
 def test_claim_of_another_worker_is_not_recorded_as_failed(tmp_path, monkeypatch):

@@ -8,7 +8,8 @@ import time
 
 import pytest
 
-from run_parallel_helpers import clean_env, command, finish_workers, piece_files, run_command, start_workers
+from run_parallel_helpers import (clean_env, command, finish_workers, input_stamp, piece_files, run_command,
+                                  start_workers)
 from vak.commands import run_parallel as rp
 
 
@@ -119,8 +120,7 @@ FAILING_RUNS = [
     # (files to write, arguments, text the log must hold)
     ({"in.txt": b"a\nb\n"}, ["-c", "2", "exit 3"], "Failed processing: "),
     ({"in.txt": b"a\nb\n"}, ["-c", "2", "no-such-command-here"], "(exit status 127)"),
-    ({}, ["cat"], 'Phase "split" failed: '),
-    ({"in.txt": b"a\n\xff\n"}, ["cat"], "invalid start byte"),
+    ({}, ["cat"], "Cannot open the input: [Errno 2] No such file or directory: "),
     ({"in.txt": b"a\n"}, ["-c", "0", "cat"], "--chunks (number of splitted files) should be positive integer: 0"),
     ({"in.txt": b"a\n"}, ["-n", "0", "cat"], "--threads (maximum number of worker processes) should be positive"),
 ]
@@ -252,7 +252,7 @@ def test_waiting_worker_says_what_it_waits_for(tmp_path, quiet):
     try:
         time.sleep(1.5)
         saved = {"command": "cat", "inPath": str(tmp_path / "in.txt"), "outPath": str(tmp_path / "out.txt"),
-                 "lineCount": 0, "splitSize": None, "numChunks": 0, "digits": 1}
+                 "lineCount": 0, "splitSize": None, "numChunks": 0, "digits": 1, **input_stamp(tmp_path / "in.txt")}
         (work / "config.json").write_text(json.dumps(saved))
         (work / "report.split.done").write_text("other:1")
         out, err = worker.communicate(timeout=60)

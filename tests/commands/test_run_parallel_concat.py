@@ -6,7 +6,7 @@ import time
 
 import pytest
 
-from run_parallel_helpers import make_conf, messages
+from run_parallel_helpers import make_conf, messages, recorded_failure
 from vak.commands import run_parallel as rp
 
 
@@ -29,7 +29,11 @@ def finished_pieces(tmp_path, outputs, failed=(), **settings):
     ([b"a\n", b"b\n", b"c\n"], b"a\nb\nc\n"),
     ([b"a", b"b\n"], b"ab\n"),
     ([b"a\n", b"", b"c\n"], b"a\nc\n"),
-    ([b"a\r\n", b"b\rc\n"], b"a\nb\nc\n"),
+    # The command's bytes as they are: carriage returns, bytes that are not
+    # UTF-8, UTF-16.
+    ([b"a\r\n", b"b\rc\n", b"d\r"], b"a\r\nb\rc\nd\r"),
+    ([b"caf\xe9\n", b"\xff\xfe\x00\n"], b"caf\xe9\n\xff\xfe\x00\n"),
+    (["one\n".encode("utf-16"), "two\n".encode("utf-16")], "one\n".encode("utf-16") + "two\n".encode("utf-16")),
     ([b"%d\n" % i for i in range(1, 11)], b"".join(b"%d\n" % i for i in range(1, 11))),
 ])
 def test_join_in_piece_order(tmp_path, outputs, expected):
@@ -81,24 +85,31 @@ def test_failed_piece_leaves_the_target_untouched(tmp_path, caplog):
     rp.concatFiles(conf)
     with open(conf.data.outPath) as f:
         assert f.read() == "previous result\n"
-    for kind in ("failed", "done"):
-        assert os.path.exists(os.path.join(conf.data.tmpdir, "report.concat." + kind))
-    assert messages(caplog, "ERROR") == ['Leaving "%s" untouched: failed phases: cmd.2' % conf.data.outPath]
+    reason = 'Leaving "%s" untouched: failed phases: cmd.2' % conf.data.outPath
+    assert recorded_failure(conf.data.tmpdir, "concat") == reason
+    assert messages(caplog, "ERROR") == [reason]
 
 
-@pytest.mark.parametrize("damage, error", [("missing", FileNotFoundError), ("undecodable", UnicodeDecodeError)])
-def test_unreadable_output_fails_the_join(tmp_path, damage, error):
-    conf = finished_pieces(tmp_path, [b"a\n", b"b\n"])
+@pytest.mark.parametrize("damage, error", [("missing", FileNotFoundError), ("a directory", IsADirectoryError)])
+@pytest.mark.parametrize("target", ["existing", "new"])
+def test_unreadable_output_fails_the_join_and_keeps_the_target(tmp_path, damage, error, target):
+    # The first output is copied before the second fails: the target is
+    # written beside its place and renamed only at the end.
+    conf = finished_pieces(tmp_path, [b"a\n" * 100000, b"b\n"])
     second = os.path.join(conf.data.tmpdir, "split.2.out")
-    if damage == "missing":
-        os.remove(second)
-    else:
-        with open(second, "wb") as f:
-            f.write(b"\xff\n")
+    os.remove(second)
+    if damage == "a directory":
+        os.mkdir(second)
+    if target == "existing":
+        with open(conf.data.outPath, "wb") as f:
+            f.write(b"previous result\n")
     with pytest.raises(error):
         rp.concatFiles(conf)
-    for kind in ("failed", "done"):
-        assert os.path.exists(os.path.join(conf.data.tmpdir, "report.concat." + kind))
+    assert recorded_failure(conf.data.tmpdir, "concat").startswith('Phase "concat" failed: ')
+    if target == "existing":
+        with open(conf.data.outPath, "rb") as f:
+            assert f.read() == b"previous result\n"
+    assert sorted(os.listdir(tmp_path)) == (["out.txt", "work"] if target == "existing" else ["work"])
 
 
 def test_waiter_names_the_joining_worker(tmp_path, caplog):
@@ -143,8 +154,6 @@ def test_stopped_join_records_the_failure_and_leaves_the_target(tmp_path, monkey
         f.write("previous result\n")
     with pytest.raises(error):
         rp.concatFiles(conf)
-    for kind in ("failed", "done"):
-        with open(os.path.join(conf.data.tmpdir, "report.concat." + kind)) as f:
-            assert f.read() == rp.getCurrentWorkerID()
+    assert recorded_failure(conf.data.tmpdir, "concat").startswith('Phase "concat" failed: ')
     with open(conf.data.outPath) as f:
         assert f.read() == "previous result\n"
