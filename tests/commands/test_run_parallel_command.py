@@ -2,6 +2,7 @@
 import json
 import os
 import re
+import shlex
 import signal
 import subprocess
 import time
@@ -175,6 +176,43 @@ def test_standard_output_is_written_as_it_is(tmp_path, target):
         assert b"".join(line for line in lines if not LOG_LINE.match(line)) == LINES
         assert sum(1 for line in lines if LOG_LINE.match(line)) > 10
         assert b"\0" not in written
+
+
+@pytest.mark.parametrize("target", ["/dev/stderr", "/dev/fd/2"])
+def test_standard_error_is_written_as_it_is(tmp_path, target):
+    # `(echo EARLIER >&2; vak-run-parallel -O /dev/stderr cat) 2> log`: the
+    # output goes through descriptor 2 with its offset, after what the log
+    # holds and between whole log lines.
+    (tmp_path / "in.txt").write_bytes(LINES)
+    line = " ".join(shlex.quote(a) for a in command("-I", "in.txt", "-O", target, "-c", "4", "-t", "job", "-i", "0.01",
+                                                    "cat"))
+    result = subprocess.run(["sh", "-c", "(echo EARLIER >&2; %s) 2> log.txt" % line], cwd=tmp_path, env=clean_env(),
+                            timeout=120)
+    assert result.returncode == 0
+    written = (tmp_path / "log.txt").read_bytes()
+    assert written.startswith(b"EARLIER\n")
+    assert b"\0" not in written
+    lines = written.splitlines(keepends=True)
+    assert b"".join(line for line in lines if not LOG_LINE.match(line)) == b"EARLIER\n" + LINES
+
+
+# Lone carriage returns, CRLF, bytes that are not UTF-8, a last line without
+# a line feed.
+MIXED = b"".join(b"%d a\rb\r\n\xff\xfe caf\xe9 \xe2\x82\n" % i for i in range(500)) + b"end\r"
+
+
+@pytest.mark.parametrize("serial", ["cat", "sed 's/$/\r/'", "iconv -f latin1 -t UTF-16LE"])
+def test_bytes_are_those_of_the_serial_command(tmp_path, serial):
+    (tmp_path / "in.txt").write_bytes(MIXED)
+    expected = subprocess.run(["sh", "-c", serial], input=MIXED, capture_output=True, check=True).stdout
+    result = run_command("-I", "in.txt", "-O", "out.txt", "-c", "7", "-i", "0.01", serial, cwd=tmp_path)
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "out.txt").read_bytes() == expected
+    pieces = [(tmp_path / "tmp-out.txt" / name).read_bytes() for name in piece_files(tmp_path / "tmp-out.txt", ".in")]
+    assert b"".join(pieces) == MIXED
+    assert [piece.count(b"\n") for piece in pieces] == [143] * 6 + [142]  # 1001 lines, the last without "\n"
+    conf = json.loads((tmp_path / "tmp-out.txt" / "config.json").read_text())
+    assert conf["lineCount"] == 1001
 
 
 SECOND_RUNS = [

@@ -1,8 +1,10 @@
 """The join: piece order, completeness of pieces, failed jobs."""
 import logging
 import os
+import stat
 import threading
 import time
+import types
 
 import pytest
 
@@ -157,3 +159,58 @@ def test_stopped_join_records_the_failure_and_leaves_the_target(tmp_path, monkey
     assert recorded_failure(conf.data.tmpdir, "concat").startswith('Phase "concat" failed: ')
     with open(conf.data.outPath) as f:
         assert f.read() == "previous result\n"
+
+
+class InterruptedCounter:
+    """Stands in for the progress module: Ctrl-C once copying has begun."""
+
+    def __init__(self, *args, **kwargs):
+        pass
+
+    def add(self, count=1, view=False):
+        raise KeyboardInterrupt
+
+    def reset(self, *args, **kwargs):
+        pass
+
+
+@pytest.mark.parametrize("target", ["existing", "new"])
+def test_join_stopped_while_copying_leaves_no_trace_in_the_target_folder(tmp_path, monkeypatch, target):
+    conf = finished_pieces(tmp_path, [b"a\n" * 200000, b"b\n"])
+    if target == "existing":
+        with open(conf.data.outPath, "wb") as f:
+            f.write(b"previous result\n")
+    monkeypatch.setattr(rp, "progress", types.SimpleNamespace(SpeedCounter=InterruptedCounter))
+    with pytest.raises(KeyboardInterrupt):
+        rp.concatFiles(conf)
+    assert recorded_failure(conf.data.tmpdir, "concat") == 'Phase "concat" failed: KeyboardInterrupt'
+    assert sorted(os.listdir(tmp_path)) == (["out.txt", "work"] if target == "existing" else ["work"])
+    if target == "existing":
+        with open(conf.data.outPath, "rb") as f:
+            assert f.read() == b"previous result\n"
+
+
+def test_replaced_target_keeps_its_mode_and_its_links(tmp_path):
+    # The new output takes the place of the file the target path leads to:
+    # through a symbolic link (also a dangling one) to the file it names,
+    # with the permissions the old file had.
+    conf = finished_pieces(tmp_path, [b"a\n", b"b\n"])
+    real = tmp_path / "results"
+    real.mkdir()
+    (real / "out.txt").write_bytes(b"old\n")
+    os.chmod(real / "out.txt", 0o640)
+    os.symlink("results/out.txt", conf.data.outPath)
+    rp.concatFiles(conf)
+    assert os.readlink(conf.data.outPath) == "results/out.txt"
+    assert (real / "out.txt").read_bytes() == b"a\nb\n"
+    assert stat.S_IMODE(os.stat(real / "out.txt").st_mode) == 0o640
+    assert sorted(os.listdir(real)) == ["out.txt"]
+
+    again = finished_pieces(tmp_path / "second", [b"c\n"])
+    os.symlink("../results/new.txt", again.data.outPath)
+    rp.concatFiles(again)
+    assert (real / "new.txt").read_bytes() == b"c\n"
+    assert os.path.islink(again.data.outPath)
+    umask = os.umask(0)
+    os.umask(umask)
+    assert stat.S_IMODE(os.stat(real / "new.txt").st_mode) == 0o666 & ~umask
