@@ -14,7 +14,7 @@ namespace vak::run_parallel::binding {
 namespace {
 PyObject* g_globals = nullptr;       // borrowed: the module lives as long as the process
 PyObject* g_logged_error = nullptr;  // owned; deliberately never released at exit
-bool g_logged_about_another_job = false;
+bool g_logged_refusal = false;
 
 // What a failure message says of an error: its text, or its kind when it has
 // no text (KeyboardInterrupt).
@@ -151,15 +151,15 @@ py::error_already_set current_python_error() {
     }
 }
 
-void remember_logged(py::handle error, bool about_another_job) {
+void remember_logged(py::handle error, bool refusal) {
     Py_XINCREF(error.ptr());
     Py_XSETREF(g_logged_error, error.ptr());
-    g_logged_about_another_job = about_another_job;
+    g_logged_refusal = refusal;
 }
 
 bool was_logged(py::handle error) { return g_logged_error != nullptr && error.ptr() == g_logged_error; }
 
-bool was_about_another_job(py::handle error) { return was_logged(error) && g_logged_about_another_job; }
+bool was_refusal(py::handle error) { return was_logged(error) && g_logged_refusal; }
 
 py::str marker_path(py::handle conf, py::handle phase, const char* kind) {
     return percent_of("%s/report.%s.%s", data_of(conf).attr("tmpdir"), phase, kind);

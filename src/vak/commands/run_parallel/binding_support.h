@@ -101,11 +101,12 @@ private:
 };
 
 // The errors the run has logged already, so that the command does not log
-// them a second time. `about_another_job` marks the refusal of a working
-// directory that belongs to another job: nothing of that job is reported.
-void remember_logged(py::handle error, bool about_another_job = false);
+// them a second time. `refusal` marks a run refused before it took part in
+// the job (an input that cannot be opened, a working directory of another
+// job, a job that cannot serve this run): no failure of the job is reported.
+void remember_logged(py::handle error, bool refusal = false);
 bool was_logged(py::handle error);
-bool was_about_another_job(py::handle error);
+bool was_refusal(py::handle error);
 
 // Phase marker paths: "<tmpdir>/report.<phase>.<kind>".
 py::str marker_path(py::handle conf, py::handle phase, const char* kind);

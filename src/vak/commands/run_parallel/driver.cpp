@@ -142,7 +142,7 @@ void runParallel(py::object conf_arg, py::kwargs others) {
             call("concatFiles", conf);
         }
     } catch (py::error_already_set& error) {
-        if (!is_ordinary(error) || was_about_another_job(error.value())) throw;
+        if (!is_ordinary(error) || was_refusal(error.value())) throw;
         py::list failed = failedPhases(conf);
         if (py::len(failed) > 0) report_failed_phases(conf, failed);
         throw;

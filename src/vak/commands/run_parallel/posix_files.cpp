@@ -156,7 +156,8 @@ Replacement::Replacement(const std::string& target) : target_(final_path(target)
             temporary_ = std::move(candidate);
             break;
         }
-        if (errno != EEXIST || attempt >= 100) throw OsError(errno, candidate);
+        // Named by the target: the temporary name means nothing to the user.
+        if (errno != EEXIST || attempt >= 100) throw OsError(errno, target_);
     }
     struct stat existing {};
     if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
