@@ -31,11 +31,11 @@ void add_processed(py::handle data) {
 // written as a new file beside it and renamed over it at the end, so that a
 // join that fails or is stopped leaves an existing output as it was. The
 // process's own standard output or error (the default "/dev/stdout",
-// "/dev/stderr", or a path naming the file open there) is written through
-// its descriptor as it is, never reopened: reopening would truncate what
-// `>> log` holds, and under `> all 2>&1` the target's own offset would
-// overwrite the log lines written through the shared one. Any other file (a
-// pipe, a device) is opened and written as it is.
+// "/dev/stderr", "/dev/fd/N", or a path naming the file open there) is
+// written through its descriptor as it is, never reopened: reopening would
+// truncate what `>> log` holds, and under `> all 2>&1` the target's own
+// offset would overwrite the log lines written through the shared one. Any
+// other file (a pipe, a device) is opened and written as it is.
 class JoinTarget {
 public:
     JoinTarget(py::handle out_path, std::string name) : name_(std::move(name)) {
@@ -53,7 +53,8 @@ public:
         }
     }
     int fd() const { return replacement_ ? replacement_->fd() : direct_.get(); }
-    const std::string& write_name() const { return replacement_ ? replacement_->temporary_path() : name_; }
+    // Errors of writing name the target, also while its replacement is written.
+    const std::string& name() const { return name_; }
     void finish() {
         core([&] {
             if (replacement_) {
@@ -110,7 +111,7 @@ void join_pieces(py::object conf) {
         const std::string name = fs_path(output);
         core([&] {
             Fd piece = open_for_reading(name);
-            append_counted(piece.get(), name, target.fd(), target.write_name(), [&](uint64_t lines, uint64_t) {
+            append_counted(piece.get(), name, target.fd(), target.name(), [&](uint64_t lines, uint64_t) {
                 counter.add(lines, true);
                 check_signals();
             });

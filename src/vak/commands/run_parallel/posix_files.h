@@ -91,7 +91,6 @@ public:
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
     int fd() const { return file_.get(); }
-    const std::string& temporary_path() const { return temporary_; }
     // Closes the file (a failed close is a lost write) and renames it over
     // the target.
     void commit();
