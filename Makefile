@@ -1,13 +1,23 @@
 # make test: install what is needed, build the package, run every test.
 # make demo: train and score an alignment model on the bundled sample.
 # make dev:  incremental developer build under $(BUILD)/pkg (PYTHONPATH=$(BUILD)/pkg).
+#
+# The package is built without pip's build isolation, from the build tools
+# installed once into this interpreter, so that the CMake build folder kept
+# under build/ (see pyproject.toml) stays valid between installs: a second
+# `make test` or `make demo` recompiles only what changed.
 PYTHON ?= python3
 BUILD ?= build/dev
+PIP_INSTALL := $(PYTHON) -m pip install --no-build-isolation
+BUILD_REQUIREMENTS := "scikit-build-core>=0.10" "pybind11>=3.0,<4" "cmake>=3.18" ninja
 
-.PHONY: test install demo dev bench clean
+.PHONY: test install demo dev bench clean build-requirements
 
-install:
-	$(PYTHON) -m pip install ".[test]"
+build-requirements:
+	$(PYTHON) -m pip install -q $(BUILD_REQUIREMENTS)
+
+install: build-requirements
+	$(PIP_INSTALL) ".[test]"
 
 test: install
 	cd tests && $(PYTHON) -m pytest -q -p no:cacheprovider .
@@ -19,8 +29,8 @@ DEMO_OUT ?= demo-output
 SAMPLE := data/sample/bible.kjv-rv1909
 DEMO_HEAD := 5
 
-demo:
-	$(PYTHON) -m pip install .
+demo: build-requirements
+	$(PIP_INSTALL) .
 	@set -e; \
 	scripts="$$($(PYTHON) -c 'import os, sysconfig; print(os.pathsep.join([sysconfig.get_path("scripts"), sysconfig.get_path("scripts", os.name + "_user")]))')"; \
 	export PATH="$$scripts:$$PATH"; \
@@ -37,8 +47,9 @@ demo:
 	  head -n $(DEMO_HEAD) $(DEMO_OUT)/$$f; \
 	done
 
-dev:
+dev: build-requirements
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DPython_EXECUTABLE="$$($(PYTHON) -c 'import sys; print(sys.executable)')" \
 	  -Dpybind11_DIR="$$($(PYTHON) -m pybind11 --cmakedir)"
 	cmake --build $(BUILD)
 

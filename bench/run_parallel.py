@@ -16,10 +16,15 @@ machine is shared, so figures are noisy: the tools run interleaved within each
 round and the best round counts. One more run with the default interval (1 s)
 shows what the claim pauses cost.
 
-Targets: vak at least as fast as --pipepart (ratio >= 1.0); its wall time at
-most 5 times plain cat's; its peak memory below 100 MB.
+With --baseline PKGDIR, the same vak-run-parallel command also runs from
+another build of the package (PYTHONPATH=PKGDIR), interleaved with the others,
+and the wall time ratio of this build to that one is printed.
 
-Usage: PYTHONPATH=build/dev/pkg python3 bench/run_parallel.py [--mb 500] [--rounds 3]
+Targets: vak at least as fast as --pipepart (ratio >= 1.0); its wall time at
+most 5 times plain cat's; its peak memory below 100 MB; with --baseline, at
+most 10% slower than the baseline build (ratio <= 1.10).
+
+Usage: PYTHONPATH=build/dev/pkg python3 bench/run_parallel.py [--mb 500] [--rounds 3] [--baseline PKGDIR]
 """
 import argparse
 import os
@@ -45,10 +50,10 @@ def build_input(path, megabytes):
     return written
 
 
-def run(command, *, stdin=None, stdout=None, cwd=None):
+def run(command, *, stdin=None, stdout=None, cwd=None, env=None):
     """Wall time and peak resident memory (MB) of one command."""
     start = time.perf_counter()
-    child = subprocess.Popen(command, stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL, cwd=cwd)
+    child = subprocess.Popen(command, stdin=stdin, stdout=stdout, stderr=subprocess.DEVNULL, cwd=cwd, env=env)
     _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
     child.returncode = os.waitstatus_to_exitcode(status)
@@ -66,6 +71,8 @@ def main():
     parser.add_argument("--mb", type=int, default=500)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--skip-default-interval", action="store_true")
+    parser.add_argument("--baseline", metavar="PKGDIR",
+                        help="also time the package found in PKGDIR (a build's pkg folder), interleaved")
     options = parser.parse_args()
     if shutil.which("parallel") is None:
         raise SystemExit("GNU parallel is needed (apt-get install parallel)")
@@ -102,19 +109,25 @@ def main():
             with open(data, "rb") as source, open(out, "wb") as sink:
                 return run(["parallel", "--pipe", "-k", "--block", "10M", "-j8", "cat"], stdin=source, stdout=sink)
 
-        def vak_run(interval):
+        def vak_run(interval, package=None):
+            env = None
+            if package is not None:
+                env = dict(os.environ, PYTHONPATH=os.path.abspath(package))
+
             def go():
                 tmpdir = os.path.join(work, "tmp-vak")
                 shutil.rmtree(tmpdir, ignore_errors=True)
                 fresh_out()
                 result = run(vak + ["-I", data, "-O", out, "-n", "8", "-c", "8", "-i", str(interval), "-t", tmpdir, "cat"],
-                             cwd=work)
+                             cwd=work, env=env)
                 shutil.rmtree(tmpdir, ignore_errors=True)
                 return result
             return go
 
         tools = [("cat", plain_cat), ("parallel --pipepart", pipepart), ("parallel --pipe", pipe),
                  ("vak-run-parallel -i 0.01", vak_run(0.01))]
+        if options.baseline:
+            tools.append(("baseline vak -i 0.01", vak_run(0.01, options.baseline)))
         best = {name: (float("inf"), 0.0) for name, _ in tools}
         for round_number in range(options.rounds):
             for name, tool in tools:
@@ -139,6 +152,9 @@ def main():
         print("throughput ratio vak / parallel --pipe:     %.2f" % (best["parallel --pipe"][0] / ours))
         print("wall time ratio vak / cat:                  %.2f (target <= 5)" % (ours / best["cat"][0]))
         print("peak memory of vak-run-parallel:            %.1f MB (target < 100)" % best["vak-run-parallel -i 0.01"][1])
+        if options.baseline:
+            print("wall time ratio vak / baseline vak:         %.2f (target <= 1.10; baseline %s)"
+                  % (ours / best["baseline vak -i 0.01"][0], options.baseline))
 
         if not options.skip_default_interval:
             elapsed, memory = vak_run(1.0)()

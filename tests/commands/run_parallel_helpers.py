@@ -67,3 +67,24 @@ def finish_workers(workers, timeout=120):
 
 def piece_files(workdir, suffix):
     return sorted(name for name in os.listdir(workdir) if name.startswith("split.") and name.endswith(suffix))
+
+
+def recorded_failure(workdir, phase):
+    """The reason in the phase's failure record, after checking that the
+    record (worker ID and reason, one line each) and the phase's done marker
+    both name this worker."""
+    from vak.commands import run_parallel as rp
+
+    me = rp.getCurrentWorkerID()
+    with open(os.path.join(str(workdir), "report.%s.done" % phase)) as f:
+        assert f.read() == me
+    with open(os.path.join(str(workdir), "report.%s.failed" % phase)) as f:
+        worker, reason, rest = f.read().split("\n")
+    assert (worker, rest) == (me, "")
+    return reason
+
+
+def input_stamp(path):
+    """What "config.json" keeps of the version of the input that was split."""
+    info = os.stat(path)
+    return {"inSize": info.st_size, "inMtimeNs": info.st_mtime_ns}

@@ -1,4 +1,5 @@
 """Phase claims and the marker files of the working directory."""
+import json
 import logging
 import os
 import subprocess
@@ -8,7 +9,7 @@ import time
 
 import pytest
 
-from run_parallel_helpers import clean_env, make_conf, messages
+from run_parallel_helpers import clean_env, make_conf, messages, recorded_failure
 from vak.commands import run_parallel as rp
 
 
@@ -151,10 +152,11 @@ def test_claim_stopped_during_its_pause_records_the_failure(tmp_path, logs, monk
     monkeypatch.setattr(rp, "time", StoppingClock(error))
     with pytest.raises(type(error)):
         rp.reportInit(conf, "split")
-    for kind in ("begin", "failed", "done"):
-        with open(marker(conf, "split", kind)) as f:
-            assert f.read() == rp.getCurrentWorkerID()
-    assert messages(logs, "ERROR") == ['Phase "split" failed: %s' % (str(error) or type(error).__name__)]
+    with open(marker(conf, "split", "begin")) as f:
+        assert f.read() == rp.getCurrentWorkerID()
+    reason = 'Phase "split" failed: %s' % (str(error) or type(error).__name__)
+    assert recorded_failure(conf.data.tmpdir, "split") == reason
+    assert messages(logs, "ERROR") == [reason]
 
 
 def test_claim_of_another_worker_is_not_recorded_as_failed(tmp_path, monkeypatch):
@@ -255,3 +257,50 @@ def test_one_claim_holds_among_simultaneous_workers_with_equal_ids(tmp_path):
                 child.kill()
                 child.wait()
     assert sorted(outcomes) == ["held"] + ["refused"] * 5
+
+
+SECOND_INTERRUPT = r"""
+import json, os, signal, sys
+from vak.common.config import Config
+from vak.commands import run_parallel as rp
+
+class Failure(Exception):
+    def __str__(self):
+        # A second Ctrl-C while the failure message is being made, then
+        # Python code, at which the interpreter raises what is pending.
+        os.kill(os.getpid(), signal.SIGINT)
+        sum(i for i in range(100000))
+        return "disk gone"
+
+def failing(conf):
+    raise Failure()
+
+rp.getInBuffer = failing
+conf = Config(command="cat", inPath=sys.argv[1], tmpdir=sys.argv[2], interval=0.01)
+rp.checkConfig(conf)
+os.makedirs(conf.data.tmpdir)
+seen = []
+try:
+    try:
+        rp.splitFile(conf)
+    except BaseException as error:
+        seen.append(type(error).__name__)
+        sum(i for i in range(100000))
+except KeyboardInterrupt:
+    seen.append("KeyboardInterrupt")
+print(json.dumps(seen))
+"""
+
+
+def test_second_interrupt_while_recording_cannot_skip_the_record(tmp_path):
+    # The record is made with signals held back: the second Ctrl-C comes
+    # after it, instead of leaving the waiting workers without a done marker.
+    (tmp_path / "in.txt").write_text("a\n")
+    work = tmp_path / "work"
+    result = subprocess.run([sys.executable, "-c", SECOND_INTERRUPT, str(tmp_path / "in.txt"), str(work)],
+                            capture_output=True, text=True, env=clean_env(), timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert json.loads(result.stdout)[-1] == "KeyboardInterrupt"  # held back, not lost
+    id_line, reason, _ = (work / "report.split.failed").read_text().split("\n")
+    assert reason == 'Phase "split" failed: disk gone'
+    assert (work / "report.split.done").read_text() == id_line

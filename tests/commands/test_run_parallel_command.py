@@ -2,13 +2,15 @@
 import json
 import os
 import re
+import shlex
 import signal
 import subprocess
 import time
 
 import pytest
 
-from run_parallel_helpers import clean_env, command, finish_workers, piece_files, run_command, start_workers
+from run_parallel_helpers import (clean_env, command, finish_workers, input_stamp, piece_files, run_command,
+                                  start_workers)
 from vak.commands import run_parallel as rp
 
 
@@ -119,8 +121,7 @@ FAILING_RUNS = [
     # (files to write, arguments, text the log must hold)
     ({"in.txt": b"a\nb\n"}, ["-c", "2", "exit 3"], "Failed processing: "),
     ({"in.txt": b"a\nb\n"}, ["-c", "2", "no-such-command-here"], "(exit status 127)"),
-    ({}, ["cat"], 'Phase "split" failed: '),
-    ({"in.txt": b"a\n\xff\n"}, ["cat"], "invalid start byte"),
+    ({}, ["cat"], "Cannot open the input: [Errno 2] No such file or directory: "),
     ({"in.txt": b"a\n"}, ["-c", "0", "cat"], "--chunks (number of splitted files) should be positive integer: 0"),
     ({"in.txt": b"a\n"}, ["-n", "0", "cat"], "--threads (maximum number of worker processes) should be positive"),
 ]
@@ -175,6 +176,43 @@ def test_standard_output_is_written_as_it_is(tmp_path, target):
         assert b"".join(line for line in lines if not LOG_LINE.match(line)) == LINES
         assert sum(1 for line in lines if LOG_LINE.match(line)) > 10
         assert b"\0" not in written
+
+
+@pytest.mark.parametrize("target", ["/dev/stderr", "/dev/fd/2"])
+def test_standard_error_is_written_as_it_is(tmp_path, target):
+    # `(echo EARLIER >&2; vak-run-parallel -O /dev/stderr cat) 2> log`: the
+    # output goes through descriptor 2 with its offset, after what the log
+    # holds and between whole log lines.
+    (tmp_path / "in.txt").write_bytes(LINES)
+    line = " ".join(shlex.quote(a) for a in command("-I", "in.txt", "-O", target, "-c", "4", "-t", "job", "-i", "0.01",
+                                                    "cat"))
+    result = subprocess.run(["sh", "-c", "(echo EARLIER >&2; %s) 2> log.txt" % line], cwd=tmp_path, env=clean_env(),
+                            timeout=120)
+    assert result.returncode == 0
+    written = (tmp_path / "log.txt").read_bytes()
+    assert written.startswith(b"EARLIER\n")
+    assert b"\0" not in written
+    lines = written.splitlines(keepends=True)
+    assert b"".join(line for line in lines if not LOG_LINE.match(line)) == b"EARLIER\n" + LINES
+
+
+# Lone carriage returns, CRLF, bytes that are not UTF-8, a last line without
+# a line feed.
+MIXED = b"".join(b"%d a\rb\r\n\xff\xfe caf\xe9 \xe2\x82\n" % i for i in range(500)) + b"end\r"
+
+
+@pytest.mark.parametrize("serial", ["cat", "sed 's/$/\r/'", "iconv -f latin1 -t UTF-16LE"])
+def test_bytes_are_those_of_the_serial_command(tmp_path, serial):
+    (tmp_path / "in.txt").write_bytes(MIXED)
+    expected = subprocess.run(["sh", "-c", serial], input=MIXED, capture_output=True, check=True).stdout
+    result = run_command("-I", "in.txt", "-O", "out.txt", "-c", "7", "-i", "0.01", serial, cwd=tmp_path)
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "out.txt").read_bytes() == expected
+    pieces = [(tmp_path / "tmp-out.txt" / name).read_bytes() for name in piece_files(tmp_path / "tmp-out.txt", ".in")]
+    assert b"".join(pieces) == MIXED
+    assert [piece.count(b"\n") for piece in pieces] == [143] * 6 + [142]  # 1001 lines, the last without "\n"
+    conf = json.loads((tmp_path / "tmp-out.txt" / "config.json").read_text())
+    assert conf["lineCount"] == 1001
 
 
 SECOND_RUNS = [
@@ -252,7 +290,7 @@ def test_waiting_worker_says_what_it_waits_for(tmp_path, quiet):
     try:
         time.sleep(1.5)
         saved = {"command": "cat", "inPath": str(tmp_path / "in.txt"), "outPath": str(tmp_path / "out.txt"),
-                 "lineCount": 0, "splitSize": None, "numChunks": 0, "digits": 1}
+                 "lineCount": 0, "splitSize": None, "numChunks": 0, "digits": 1, **input_stamp(tmp_path / "in.txt")}
         (work / "config.json").write_text(json.dumps(saved))
         (work / "report.split.done").write_text("other:1")
         out, err = worker.communicate(timeout=60)

@@ -1,12 +1,14 @@
 """The join: piece order, completeness of pieces, failed jobs."""
 import logging
 import os
+import stat
 import threading
 import time
+import types
 
 import pytest
 
-from run_parallel_helpers import make_conf, messages
+from run_parallel_helpers import make_conf, messages, recorded_failure
 from vak.commands import run_parallel as rp
 
 
@@ -29,7 +31,11 @@ def finished_pieces(tmp_path, outputs, failed=(), **settings):
     ([b"a\n", b"b\n", b"c\n"], b"a\nb\nc\n"),
     ([b"a", b"b\n"], b"ab\n"),
     ([b"a\n", b"", b"c\n"], b"a\nc\n"),
-    ([b"a\r\n", b"b\rc\n"], b"a\nb\nc\n"),
+    # The command's bytes as they are: carriage returns, bytes that are not
+    # UTF-8, UTF-16.
+    ([b"a\r\n", b"b\rc\n", b"d\r"], b"a\r\nb\rc\nd\r"),
+    ([b"caf\xe9\n", b"\xff\xfe\x00\n"], b"caf\xe9\n\xff\xfe\x00\n"),
+    (["one\n".encode("utf-16"), "two\n".encode("utf-16")], "one\n".encode("utf-16") + "two\n".encode("utf-16")),
     ([b"%d\n" % i for i in range(1, 11)], b"".join(b"%d\n" % i for i in range(1, 11))),
 ])
 def test_join_in_piece_order(tmp_path, outputs, expected):
@@ -81,24 +87,31 @@ def test_failed_piece_leaves_the_target_untouched(tmp_path, caplog):
     rp.concatFiles(conf)
     with open(conf.data.outPath) as f:
         assert f.read() == "previous result\n"
-    for kind in ("failed", "done"):
-        assert os.path.exists(os.path.join(conf.data.tmpdir, "report.concat." + kind))
-    assert messages(caplog, "ERROR") == ['Leaving "%s" untouched: failed phases: cmd.2' % conf.data.outPath]
+    reason = 'Leaving "%s" untouched: failed phases: cmd.2' % conf.data.outPath
+    assert recorded_failure(conf.data.tmpdir, "concat") == reason
+    assert messages(caplog, "ERROR") == [reason]
 
 
-@pytest.mark.parametrize("damage, error", [("missing", FileNotFoundError), ("undecodable", UnicodeDecodeError)])
-def test_unreadable_output_fails_the_join(tmp_path, damage, error):
-    conf = finished_pieces(tmp_path, [b"a\n", b"b\n"])
+@pytest.mark.parametrize("damage, error", [("missing", FileNotFoundError), ("a directory", IsADirectoryError)])
+@pytest.mark.parametrize("target", ["existing", "new"])
+def test_unreadable_output_fails_the_join_and_keeps_the_target(tmp_path, damage, error, target):
+    # The first output is copied before the second fails: the target is
+    # written beside its place and renamed only at the end.
+    conf = finished_pieces(tmp_path, [b"a\n" * 100000, b"b\n"])
     second = os.path.join(conf.data.tmpdir, "split.2.out")
-    if damage == "missing":
-        os.remove(second)
-    else:
-        with open(second, "wb") as f:
-            f.write(b"\xff\n")
+    os.remove(second)
+    if damage == "a directory":
+        os.mkdir(second)
+    if target == "existing":
+        with open(conf.data.outPath, "wb") as f:
+            f.write(b"previous result\n")
     with pytest.raises(error):
         rp.concatFiles(conf)
-    for kind in ("failed", "done"):
-        assert os.path.exists(os.path.join(conf.data.tmpdir, "report.concat." + kind))
+    assert recorded_failure(conf.data.tmpdir, "concat").startswith('Phase "concat" failed: ')
+    if target == "existing":
+        with open(conf.data.outPath, "rb") as f:
+            assert f.read() == b"previous result\n"
+    assert sorted(os.listdir(tmp_path)) == (["out.txt", "work"] if target == "existing" else ["work"])
 
 
 def test_waiter_names_the_joining_worker(tmp_path, caplog):
@@ -143,8 +156,61 @@ def test_stopped_join_records_the_failure_and_leaves_the_target(tmp_path, monkey
         f.write("previous result\n")
     with pytest.raises(error):
         rp.concatFiles(conf)
-    for kind in ("failed", "done"):
-        with open(os.path.join(conf.data.tmpdir, "report.concat." + kind)) as f:
-            assert f.read() == rp.getCurrentWorkerID()
+    assert recorded_failure(conf.data.tmpdir, "concat").startswith('Phase "concat" failed: ')
     with open(conf.data.outPath) as f:
         assert f.read() == "previous result\n"
+
+
+class InterruptedCounter:
+    """Stands in for the progress module: Ctrl-C once copying has begun."""
+
+    def __init__(self, *args, **kwargs):
+        pass
+
+    def add(self, count=1, view=False):
+        raise KeyboardInterrupt
+
+    def reset(self, *args, **kwargs):
+        pass
+
+
+@pytest.mark.parametrize("target", ["existing", "new"])
+def test_join_stopped_while_copying_leaves_no_trace_in_the_target_folder(tmp_path, monkeypatch, target):
+    conf = finished_pieces(tmp_path, [b"a\n" * 200000, b"b\n"])
+    if target == "existing":
+        with open(conf.data.outPath, "wb") as f:
+            f.write(b"previous result\n")
+    monkeypatch.setattr(rp, "progress", types.SimpleNamespace(SpeedCounter=InterruptedCounter))
+    with pytest.raises(KeyboardInterrupt):
+        rp.concatFiles(conf)
+    assert recorded_failure(conf.data.tmpdir, "concat") == 'Phase "concat" failed: KeyboardInterrupt'
+    assert sorted(os.listdir(tmp_path)) == (["out.txt", "work"] if target == "existing" else ["work"])
+    if target == "existing":
+        with open(conf.data.outPath, "rb") as f:
+            assert f.read() == b"previous result\n"
+
+
+def test_replaced_target_keeps_its_mode_and_its_links(tmp_path):
+    # The new output takes the place of the file the target path leads to:
+    # through a symbolic link (also a dangling one) to the file it names,
+    # with the permissions the old file had.
+    conf = finished_pieces(tmp_path, [b"a\n", b"b\n"])
+    real = tmp_path / "results"
+    real.mkdir()
+    (real / "out.txt").write_bytes(b"old\n")
+    os.chmod(real / "out.txt", 0o640)
+    os.symlink("results/out.txt", conf.data.outPath)
+    rp.concatFiles(conf)
+    assert os.readlink(conf.data.outPath) == "results/out.txt"
+    assert (real / "out.txt").read_bytes() == b"a\nb\n"
+    assert stat.S_IMODE(os.stat(real / "out.txt").st_mode) == 0o640
+    assert sorted(os.listdir(real)) == ["out.txt"]
+
+    again = finished_pieces(tmp_path / "second", [b"c\n"])
+    os.symlink("../results/new.txt", again.data.outPath)
+    rp.concatFiles(again)
+    assert (real / "new.txt").read_bytes() == b"c\n"
+    assert os.path.islink(again.data.outPath)
+    umask = os.umask(0)
+    os.umask(umask)
+    assert stat.S_IMODE(os.stat(real / "new.txt").st_mode) == 0o666 & ~umask

@@ -6,7 +6,7 @@ import threading
 
 import pytest
 
-from run_parallel_helpers import make_conf, messages, piece_files
+from run_parallel_helpers import input_stamp, make_conf, messages, piece_files, recorded_failure
 from vak.commands import run_parallel as rp
 
 
@@ -85,20 +85,34 @@ def test_holder_logs_in_order(tmp_path, caplog):
 BLOCK = 256 * 1024  # the size of one read; text is cut there
 
 
-@pytest.mark.parametrize("data, expected, lines", [
-    (b"a\r\nb\r\n", b"a\nb\n", 2),
-    (b"a\rb\rc", b"a\nb\nc", 3),
-    (b"a\nb", b"a\nb", 2),
-    (b"\r\r\n\n", b"\n\n\n", 3),
-    ("caf\u00e9 \U0001F600\n".encode("utf-8"), "caf\u00e9 \U0001F600\n".encode("utf-8"), 1),
-    # a "\r\n" and a four-byte character cut by the end of a read
-    (b"x" * (BLOCK - 1) + b"\r\nz\n", b"x" * (BLOCK - 1) + b"\nz\n", 2),
-    (b"x" * (BLOCK - 2) + "\U0001F600\n".encode("utf-8"), b"x" * (BLOCK - 2) + "\U0001F600\n".encode("utf-8"), 1),
+@pytest.mark.parametrize("data, lines", [
+    # Lines end at "\n" alone; every other byte goes to the command as it is.
+    (b"a\r\nb\r\n", 2),
+    (b"a\rb\rc", 1),
+    (b"a\nb", 2),
+    (b"\r\r\n\n", 2),
+    ("caf\u00e9 \U0001F600\n".encode("utf-8"), 1),
+    (b"ok\n\xff\n\xc3(\n\xed\xa0\x80\nend\xe2\x82", 5),
+    ("one\ntwo\n".encode("utf-16-le"), 3),
+    (b"x" * (BLOCK - 1) + b"\r\nz\n", 2),
+    (b"x" * (BLOCK - 2) + "\U0001F600\n".encode("utf-8"), 1),
 ])
-def test_text_as_a_text_reader_sees_it(tmp_path, data, expected, lines):
+def test_pieces_hold_the_input_bytes(tmp_path, data, lines):
     conf, _ = split(tmp_path, data, numChunks=1)
-    assert pieces(conf)[1] == [expected]
+    assert pieces(conf)[1] == [data]
     assert conf.data.lineCount == lines
+
+
+@pytest.mark.parametrize("data, chunks, expected", [
+    # A carriage return inside a line does not end it: parallel corpora
+    # keep their pairing.
+    (b"a\rb\nc\n", 2, [b"a\rb\n", b"c\n"]),
+    (b"1\r\n2\r\n3\r\n", 3, [b"1\r\n", b"2\r\n", b"3\r\n"]),
+    (b"\xff\n\xfe\r\n\xfd", 2, [b"\xff\n\xfe\r\n", b"\xfd"]),
+])
+def test_pieces_are_cut_after_line_feeds_only(tmp_path, data, chunks, expected):
+    conf, _ = split(tmp_path, data, numChunks=chunks)
+    assert pieces(conf)[1] == expected
 
 
 def test_long_input_is_cut_at_the_right_lines(tmp_path):
@@ -107,30 +121,6 @@ def test_long_input_is_cut_at_the_right_lines(tmp_path):
     names, contents = pieces(conf)
     assert b"".join(contents) == data
     assert [c.count(b"\n") for c in contents] == [42858] * 6 + [300000 - 6 * 42858]
-
-
-@pytest.mark.parametrize("data, reason", [
-    (b"ok\n\xff\n", "invalid start byte"),
-    (b"ok\n\xc3(\n", "invalid continuation byte"),
-    (b"ok\n\xe0\x80\x80\n", "invalid continuation byte"),   # overlong
-    (b"ok\n\xed\xa0\x80\n", "invalid continuation byte"),   # surrogate
-    (b"ok\n\xf4\x90\x80\x80\n", "invalid continuation byte"),  # above U+10FFFF
-    (b"ok\nend\xe2\x82", "unexpected end of data"),
-])
-def test_undecodable_input_fails_the_split_for_everyone(tmp_path, caplog, data, reason):
-    caplog.set_level(logging.INFO)
-    path = tmp_path / "in.txt"
-    path.write_bytes(data)
-    conf = make_conf(tmp_path, inPath=str(path))
-    with pytest.raises(UnicodeDecodeError) as raised:
-        rp.splitFile(conf)
-    assert raised.value.reason.startswith(reason + " (line 2 of ")
-    work = conf.data.tmpdir
-    for kind in ("failed", "done"):
-        with open(os.path.join(work, "report.split." + kind)) as f:
-            assert f.read() == rp.getCurrentWorkerID()
-    assert not os.path.exists(os.path.join(work, "config.json"))
-    assert any(text.startswith('Phase "split" failed: ') for text in messages(caplog, "ERROR"))
 
 
 @pytest.mark.parametrize("error", [KeyboardInterrupt(), SystemExit(3)])
@@ -142,17 +132,17 @@ def test_stopped_split_records_the_failure(tmp_path, monkeypatch, error):
     monkeypatch.setattr(rp, "getInBuffer", stopped)
     with pytest.raises(type(error)):
         rp.splitFile(conf)
-    for kind in ("failed", "done"):
-        with open(os.path.join(conf.data.tmpdir, "report.split." + kind)) as f:
-            assert f.read() == rp.getCurrentWorkerID()
+    assert recorded_failure(conf.data.tmpdir, "split") == 'Phase "split" failed: %s' % (
+        str(error) or type(error).__name__)
 
 
 def test_missing_input_fails_the_split(tmp_path):
     conf = make_conf(tmp_path, inPath=str(tmp_path / "missing.txt"))
-    with pytest.raises(FileNotFoundError):
+    # (The command refuses it before the working directory exists; the split
+    # still fails cleanly when the input goes in between.)
+    with pytest.raises(FileNotFoundError) as raised:
         rp.splitFile(conf)
-    assert os.path.exists(os.path.join(conf.data.tmpdir, "report.split.failed"))
-    assert os.path.exists(os.path.join(conf.data.tmpdir, "report.split.done"))
+    assert recorded_failure(conf.data.tmpdir, "split") == 'Phase "split" failed: %s' % raised.value
 
 
 def test_empty_input_ends_the_job(tmp_path, caplog):
@@ -187,7 +177,8 @@ def test_waiting_worker_takes_only_the_sizing(tmp_path, caplog):
     conf = job_conf(tmp_path, command="sort", threads=3, interval=0.5)
     own = dict(conf.items())
     write_finished_split(conf, command="sort", lineCount=10, splitSize=4, numChunks=3, digits=1, threads=99,
-                         interval=9.0, tmpdir="/elsewhere", outPath=own["outPath"], inPath=own["inPath"])
+                         interval=9.0, tmpdir="/elsewhere", outPath=own["outPath"], inPath=own["inPath"],
+                         **input_stamp(own["inPath"]))
     assert rp.splitFile(conf) is True
     assert (conf.data.lineCount, conf.data.splitSize, conf.data.numChunks, conf.data.digits) == (10, 4, 3, 1)
     for key in ("command", "threads", "interval", "tmpdir", "outPath", "inPath"):

@@ -4,7 +4,7 @@ import os
 
 import pytest
 
-from run_parallel_helpers import make_conf, messages
+from run_parallel_helpers import make_conf, messages, recorded_failure
 from vak.commands import run_parallel as rp
 
 
@@ -82,9 +82,7 @@ def test_failed_child_leaves_a_failure_record(conf, logs, status, text):
     work = conf.data.tmpdir
     errors = messages(logs, "ERROR")
     assert errors == ["Failed processing: %s/split.3.in %s" % (work, text)]
-    for kind in ("failed", "done"):
-        with open(os.path.join(work, "report.cmd.3." + kind)) as f:
-            assert f.read() == rp.getCurrentWorkerID()
+    assert recorded_failure(work, "cmd.3") == errors[0]
     assert conf.data.processed == 1
 
 
@@ -157,12 +155,12 @@ def test_stopped_worker_records_the_pieces_it_holds(tmp_path, logs, monkeypatch,
     with pytest.raises(type(error)):
         rp.runWorkers(conf)
     work = conf.data.tmpdir
-    for n in (1, 2):
-        for kind in ("begin", "failed", "done"):
-            with open(os.path.join(work, "report.cmd.%d.%s" % (n, kind))) as f:
-                assert f.read() == rp.getCurrentWorkerID()
-    assert not any(name.startswith("report.cmd.3.") for name in os.listdir(work))
     text = str(error) or type(error).__name__
+    for n in (1, 2):
+        with open(os.path.join(work, "report.cmd.%d.begin" % n)) as f:
+            assert f.read() == rp.getCurrentWorkerID()
+        assert recorded_failure(work, "cmd.%d" % n) == 'Phase "cmd.%d" failed: %s' % (n, text)
+    assert not any(name.startswith("report.cmd.3.") for name in os.listdir(work))
     assert messages(logs, "ERROR") == ['Phase "cmd.%d" failed: %s' % (n, text) for n in (1, 2)]
 
 

@@ -1,19 +1,20 @@
 #include "vak/commands/run_parallel/binding_support.h"
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include "shared/module_globals.h"
 #include "vak/commands/run_parallel/posix_files.h"
-#include "vak/commands/run_parallel/text_pass.h"
 
 namespace vak::run_parallel::binding {
 
 namespace {
 PyObject* g_globals = nullptr;       // borrowed: the module lives as long as the process
 PyObject* g_logged_error = nullptr;  // owned; deliberately never released at exit
-bool g_logged_about_another_job = false;
+bool g_logged_refusal = false;
 
 // What a failure message says of an error: its text, or its kind when it has
 // no text (KeyboardInterrupt).
@@ -115,7 +116,7 @@ std::string message_text(py::handle value) {
     return std::string(PyBytes_AS_STRING(encoded.ptr()), static_cast<std::size_t>(PyBytes_GET_SIZE(encoded.ptr())));
 }
 
-void raise_translated(const char* text_path) {
+void raise_translated() {
     try {
         throw;
     } catch (const py::builtin_exception& error) {
@@ -130,18 +131,6 @@ void raise_translated(const char* text_path) {
             if (!name) throw py::error_already_set();
             PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, name.ptr());
         }
-    } catch (const TextDecodeError& error) {
-        // The interpreter's own decoding error, its position taken within the
-        // line, the file and line named in the reason.
-        std::string reason = error.reason + " (line " + std::to_string(error.line);
-        if (text_path != nullptr) reason += std::string(" of '") + text_path + "'";
-        reason += ")";
-        PyObject* exception = PyUnicodeDecodeError_Create(
-            "utf-8", error.context.data(), static_cast<Py_ssize_t>(error.context.size()),
-            static_cast<Py_ssize_t>(error.start), static_cast<Py_ssize_t>(error.end), reason.c_str());
-        if (exception == nullptr) throw py::error_already_set();
-        PyErr_SetObject(PyExc_UnicodeDecodeError, exception);
-        Py_DECREF(exception);
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
     } catch (const std::exception& error) {
@@ -157,20 +146,20 @@ py::error_already_set current_python_error() {
     } catch (py::error_already_set& error) {
         return error;
     } catch (...) {
-        raise_translated(nullptr);
+        raise_translated();
         return py::error_already_set();
     }
 }
 
-void remember_logged(py::handle error, bool about_another_job) {
+void remember_logged(py::handle error, bool refusal) {
     Py_XINCREF(error.ptr());
     Py_XSETREF(g_logged_error, error.ptr());
-    g_logged_about_another_job = about_another_job;
+    g_logged_refusal = refusal;
 }
 
 bool was_logged(py::handle error) { return g_logged_error != nullptr && error.ptr() == g_logged_error; }
 
-bool was_about_another_job(py::handle error) { return was_logged(error) && g_logged_about_another_job; }
+bool was_refusal(py::handle error) { return was_logged(error) && g_logged_refusal; }
 
 py::str marker_path(py::handle conf, py::handle phase, const char* kind) {
     return percent_of("%s/report.%s.%s", data_of(conf).attr("tmpdir"), phase, kind);
@@ -178,14 +167,61 @@ py::str marker_path(py::handle conf, py::handle phase, const char* kind) {
 
 py::object worker_id() { return call("getCurrentWorkerID"); }
 
+SignalsDeferred::SignalsDeferred() {
+    sigset_t held;
+    sigfillset(&held);
+    // Signals of a fault in this very thread cannot wait.
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held, fault);
+    blocked_ = ::pthread_sigmask(SIG_BLOCK, &held, &previous_) == 0;
+    // A signal that arrived before the block may still wait for the
+    // interpreter to raise it at its next check: raise it here and drop it.
+#if PY_VERSION_HEX >= 0x030C0000
+    PyObject* raised = PyErr_GetRaisedException();
+    if (PyErr_CheckSignals() != 0) PyErr_Clear();
+    PyErr_SetRaisedException(raised);
+#else
+    PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    if (PyErr_CheckSignals() != 0) PyErr_Clear();
+    PyErr_Restore(type, value, traceback);
+#endif
+}
+
+SignalsDeferred::~SignalsDeferred() {
+    if (blocked_) ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+int target_descriptor(py::handle out_path) {
+    const std::string path = fs_path(out_path);
+    if (path == "/dev/stdout") return 1;
+    if (path == "/dev/stderr") return 2;
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (path.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string number = path.substr(prefix.size());
+        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) break;
+        const int fd = std::stoi(number);
+        return ::fcntl(fd, F_GETFD) != -1 ? fd : -1;
+    }
+    if (names_open_file(path, 1)) return 1;
+    if (names_open_file(path, 2)) return 2;
+    return -1;
+}
+
 void record_failure(py::handle conf, py::handle phase, py::handle message) {
+    SignalsDeferred deferred;
     py::str failed_path = marker_path(conf, phase, "failed");
     py::str done_path = marker_path(conf, phase, "done");
     py::object id = worker_id();
+    py::str record = percent_of("%s\n%s\n", id, message);
+    // For the way out without the logger below.
+    const std::string failed_name = fs_path(failed_path);
+    const std::string done_name = fs_path(done_path);
+    const std::string record_text = message_text(record);
+    const std::string id_text = PyUnicode_Check(id.ptr()) ? message_text(id) : std::string();
     try {
         log("error", message);
         try {
-            call("report", failed_path, id);
+            call("report", failed_path, record);
             call("reportDone", conf, phase);
         } catch (py::error_already_set& error) {
             if (!is_ordinary(error)) throw;
@@ -193,21 +229,37 @@ void record_failure(py::handle conf, py::handle phase, py::handle message) {
         }
     } catch (py::error_already_set& error) {
         if (is_ordinary(error)) throw;
-        // Interrupted: the workers waiting for the phase still need its end.
-        std::string id_text;
-        if (PyUnicode_Check(id.ptr())) id_text = message_text(id);
-        write_marker_quietly(fs_path(failed_path), id_text);
-        write_marker_quietly(fs_path(done_path), id_text);
+        // Stopped all the same (a signal taken by another thread): the
+        // workers waiting for the phase still need its end.
+        write_marker_quietly(failed_name, record_text);
+        write_marker_quietly(done_name, id_text);
         throw;
     }
 }
 
 void record_phase_failure(py::handle conf, py::handle phase, const py::error_already_set& error) {
-    // Looked at without Python code, which a second interrupt could stop.
+    SignalsDeferred deferred;
     struct stat info {};
     if (::stat(fs_path(marker_path(conf, phase, "done")).c_str(), &info) == 0) return;
     record_failure(conf, phase, percent_of("Phase \"%s\" failed: %s", phase, failure_text(error.value())));
     remember_logged(error.value());
+}
+
+py::str failure_reason(py::handle conf, py::handle phase) {
+    const std::string path = fs_path(marker_path(conf, phase, "failed"));
+    std::string text;
+    try {
+        text = read_whole(path);
+    } catch (const OsError&) {
+        return py::str("");
+    }
+    const std::size_t start = text.find('\n');
+    if (start == std::string::npos) return py::str("");
+    const std::size_t end = text.find('\n', start + 1);
+    const std::string line = text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+    PyObject* decoded = PyUnicode_DecodeUTF8(line.data(), static_cast<Py_ssize_t>(line.size()), "backslashreplace");
+    if (decoded == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(decoded);
 }
 
 CounterLine::~CounterLine() {

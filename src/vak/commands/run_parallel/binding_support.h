@@ -7,6 +7,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <signal.h>
+
 #include <string>
 #include <utility>
 
@@ -65,28 +67,46 @@ std::string message_text(py::handle value);
 // what the module boundary would make of them.
 py::error_already_set current_python_error();
 
-// Runs `body` and turns the core's exceptions (OsError, TextDecodeError)
-// into OSError and UnicodeDecodeError; `text_path` names the file whose text
-// was being read, for the decoding message.
-void raise_translated(const char* text_path);
+// Runs `body` and turns the core's exceptions (OsError, std::bad_alloc, ...)
+// into the matching Python errors (OSError and its subclasses, MemoryError).
+void raise_translated();
 template <class Body>
-decltype(auto) core(Body&& body, const char* text_path = nullptr) {
+decltype(auto) core(Body&& body) {
     try {
         return std::forward<Body>(body)();
     } catch (py::error_already_set&) {
         throw;
     } catch (...) {
-        raise_translated(text_path);
+        raise_translated();
         throw py::error_already_set();
     }
 }
 
+// Holds back the signals the interpreter turns into exceptions (Ctrl-C's
+// KeyboardInterrupt among them) while it lives, so that a second Ctrl-C
+// cannot stop a failure record half written: a signal that arrives meanwhile
+// is delivered when the guard ends. An interrupt that was already pending
+// when the guard began is dropped (the run is ending with an error anyway).
+// Guards may nest.
+class SignalsDeferred {
+public:
+    SignalsDeferred();
+    ~SignalsDeferred();
+    SignalsDeferred(const SignalsDeferred&) = delete;
+    SignalsDeferred& operator=(const SignalsDeferred&) = delete;
+
+private:
+    sigset_t previous_;
+    bool blocked_ = false;
+};
+
 // The errors the run has logged already, so that the command does not log
-// them a second time. `about_another_job` marks the refusal of a working
-// directory that belongs to another job: nothing of that job is reported.
-void remember_logged(py::handle error, bool about_another_job = false);
+// them a second time. `refusal` marks a run refused before it took part in
+// the job (an input that cannot be opened, a working directory of another
+// job, a job that cannot serve this run): no failure of the job is reported.
+void remember_logged(py::handle error, bool refusal = false);
 bool was_logged(py::handle error);
-bool was_about_another_job(py::handle error);
+bool was_refusal(py::handle error);
 
 // Phase marker paths: "<tmpdir>/report.<phase>.<kind>".
 py::str marker_path(py::handle conf, py::handle phase, const char* kind);
@@ -94,12 +114,20 @@ py::str marker_path(py::handle conf, py::handle phase, const char* kind);
 // The worker ID of this process.
 py::object worker_id();
 
-// Writes the failure record and the done marker of `phase` after logging
-// `message` at error level. Problems while writing them are logged and do not
-// hide the failure being reported. An interrupt (Ctrl-C) that arrives while
-// they are written still leaves both markers, written without the logger,
-// and then goes on.
+// The descriptor of this process that a target path names, to be written
+// through as it is: 1 for "/dev/stdout", 2 for "/dev/stderr", N for
+// "/dev/fd/N" or "/proc/self/fd/N" when N is open, and 1 or 2 for a path
+// naming the file open as the standard output or error. -1 otherwise.
+int target_descriptor(py::handle out_path);
+
+// Writes the failure record ("report.<phase>.failed": the worker ID and the
+// message, one line each) and the done marker of `phase` after logging
+// `message` at error level, all with signals deferred. Problems while
+// writing them are logged and do not hide the failure being reported.
 void record_failure(py::handle conf, py::handle phase, py::handle message);
+
+// The message of a phase's failure record (empty when the record has none).
+py::str failure_reason(py::handle conf, py::handle phase);
 
 // The failure of a phase this worker holds, ended early by `error`: its
 // record and done marker, unless the done marker exists (the phase's work was
@@ -115,6 +143,7 @@ decltype(auto) holding_phase(py::handle conf, py::handle phase, Body&& body) {
     try {
         return std::forward<Body>(body)();
     } catch (...) {
+        SignalsDeferred deferred;
         py::error_already_set error = current_python_error();
         record_phase_failure(conf, phase, error);
         throw error;

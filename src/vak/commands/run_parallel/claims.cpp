@@ -114,6 +114,7 @@ bool reportInit(py::object conf, py::object phase) {
         global("time").attr("sleep")(data_of(conf).attr("interval"));
         return truth(call("checkPhaseCharge", conf, phase));
     } catch (...) {
+        SignalsDeferred deferred;
         py::error_already_set error = current_python_error();
         if (marker_holds(begin_name, id_text)) record_phase_failure(conf, phase, error);
         throw error;

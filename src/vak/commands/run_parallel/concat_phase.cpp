@@ -1,16 +1,21 @@
 // Concatenation phase: one worker joins the outputs of all pieces, in piece
-// order, into the target; the others wait until it is done.
+// order, into the target; the others wait until it is done. The outputs are
+// copied byte for byte, as the command wrote them.
 //
 // A piece's output exists from the moment its pipeline starts, so the joiner
 // waits for each piece's done marker, which its worker writes once the
 // pipeline has ended; and it leaves the target alone when any piece failed.
 // Any end of the join before its done marker (an error, Ctrl-C) leaves the
 // phase's failure record, so that no worker waits for it.
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "shared/files_messages.h"
 #include "vak/commands/run_parallel/binding_support.h"
+#include "vak/commands/run_parallel/byte_lines.h"
 #include "vak/commands/run_parallel/functions.h"
 #include "vak/commands/run_parallel/posix_files.h"
-#include "vak/commands/run_parallel/text_pass.h"
 
 namespace vak::run_parallel::binding {
 
@@ -22,19 +27,49 @@ void add_processed(py::handle data) {
     data.attr("processed") = py::reinterpret_steal<py::object>(sum);
 }
 
-// The target, opened once every piece has succeeded. This process's own
-// standard output (the default "/dev/stdout", or a path naming the file open
-// as descriptor 1) is written as it is, never reopened: reopening would
+// Where the join writes. A regular file (or a path where nothing is yet) is
+// written as a new file beside it and renamed over it at the end, so that a
+// join that fails or is stopped leaves an existing output as it was. The
+// process's own standard output or error (the default "/dev/stdout",
+// "/dev/stderr", "/dev/fd/N", or a path naming the file open there) is
+// written through its descriptor as it is, never reopened: reopening would
 // truncate what `>> log` holds, and under `> all 2>&1` the target's own
-// offset would overwrite the log lines written through the shared one.
-Fd open_target(py::handle out_path, const std::string& target_name) {
-    const bool standard_output = py::str(out_path).equal(py::str("/dev/stdout")) || names_open_file(target_name, 1);
-    if (!standard_output) return core([&] { return open_for_writing(target_name); });
-    // What the process printed through sys.stdout goes before the output.
-    py::object stdout_stream = global("sys").attr("stdout");
-    if (!stdout_stream.is_none()) stdout_stream.attr("flush")();
-    return core([&] { return duplicate(1, target_name); });
-}
+// offset would overwrite the log lines written through the shared one. Any
+// other file (a pipe, a device) is opened and written as it is.
+class JoinTarget {
+public:
+    JoinTarget(py::handle out_path, std::string name) : name_(std::move(name)) {
+        const int standard = target_descriptor(out_path);
+        if (standard >= 0) {
+            // What the process printed through sys.stdout (or sys.stderr)
+            // goes before the output.
+            py::object stream = global("sys").attr(standard == 2 ? "stderr" : "stdout");
+            if (!stream.is_none()) stream.attr("flush")();
+            direct_ = core([&] { return duplicate(standard, name_); });
+        } else if (names_special_file(name_)) {
+            direct_ = core([&] { return open_for_writing(name_); });
+        } else {
+            replacement_ = core([&] { return std::make_unique<Replacement>(name_); });
+        }
+    }
+    int fd() const { return replacement_ ? replacement_->fd() : direct_.get(); }
+    // Errors of writing name the target, also while its replacement is written.
+    const std::string& name() const { return name_; }
+    void finish() {
+        core([&] {
+            if (replacement_) {
+                replacement_->commit();
+            } else {
+                direct_.close(name_);
+            }
+        });
+    }
+
+private:
+    std::string name_;
+    Fd direct_;
+    std::unique_ptr<Replacement> replacement_;
+};
 
 void join_pieces(py::object conf) {
     py::object data = data_of(conf);
@@ -71,22 +106,18 @@ void join_pieces(py::object conf) {
     }
 
     log("info", percent_of("Concatenating: \"%s.*\" -> \"%s\"", prefix, out_path));
-    const std::string target_name = fs_path(out_path);
-    Fd target = open_target(out_path, target_name);
+    JoinTarget target(out_path, fs_path(out_path));
     for (py::handle output : outputs) {
         const std::string name = fs_path(output);
-        const std::string text_name = message_text(output);
-        core(
-            [&] {
-                Fd piece = open_for_reading(name);
-                append_text(piece.get(), name, target.get(), target_name, [&](uint64_t lines, uint64_t) {
-                    counter.add(lines, true);
-                    check_signals();
-                });
-            },
-            text_name.c_str());
+        core([&] {
+            Fd piece = open_for_reading(name);
+            append_counted(piece.get(), name, target.fd(), target.name(), [&](uint64_t lines, uint64_t) {
+                counter.add(lines, true);
+                check_signals();
+            });
+        });
     }
-    core([&] { target.close(target_name); });
+    target.finish();
     counter.finish();
     call("reportDone", conf, "concat");
 }

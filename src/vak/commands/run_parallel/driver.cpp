@@ -5,6 +5,7 @@
 
 #include "vak/commands/run_parallel/binding_support.h"
 #include "vak/commands/run_parallel/functions.h"
+#include "vak/commands/run_parallel/posix_files.h"
 
 namespace vak::run_parallel::binding {
 
@@ -61,9 +62,29 @@ py::tuple phase_order(py::handle phase) {
     return py::make_tuple(3, 0, text);
 }
 
+// One line: which phases failed, why the first one did, and how to start
+// over (the records stay, so every later run in the directory fails too).
 void report_failed_phases(py::handle conf, const py::list& failed) {
-    log("error", percent_of("Failed phases of the job: %s (records in \"%s\")", py::str(", ").attr("join")(failed),
-                            data_of(conf).attr("tmpdir")));
+    py::str reason = failure_reason(conf, failed[0]);
+    py::str why = py::len(reason) > 0 ? percent_of(": %s", reason) : py::str("");
+    log("error", percent_of("Failed phases of the job: %s (records in \"%s\")%s; remove the directory to run the job again",
+                            py::str(", ").attr("join")(failed), data_of(conf).attr("tmpdir"), why));
+}
+
+// An input that cannot be opened is refused before the working directory
+// exists, so that a mistyped name leaves nothing that a corrected run would
+// have to clear away.
+void check_input(py::handle conf) {
+    py::object in_path = data_of(conf).attr("inPath");
+    const std::string name = fs_path(in_path);
+    try {
+        core([&] { check_readable(name); });
+    } catch (py::error_already_set& error) {
+        if (!error.matches(PyExc_OSError)) throw;
+        log("error", percent_of("Cannot open the input: %s", error.value()));
+        remember_logged(error.value(), true);
+        throw;
+    }
 }
 
 }  // namespace
@@ -110,6 +131,7 @@ void runParallel(py::object conf_arg, py::kwargs others) {
     if (!problems.empty()) raise_logged(PyExc_ValueError, problems.front());
     log("debug", conf);
     py::object worker = call("getCurrentWorkerID");
+    check_input(conf);
     global("files").attr("safeMakeDirs")(data_of(conf).attr("tmpdir"));
     log("info", percent_of("Worker ID (Host+Proc): \"%s\"", worker));
     try {
@@ -120,7 +142,7 @@ void runParallel(py::object conf_arg, py::kwargs others) {
             call("concatFiles", conf);
         }
     } catch (py::error_already_set& error) {
-        if (!is_ordinary(error) || was_about_another_job(error.value())) throw;
+        if (!is_ordinary(error) || was_refusal(error.value())) throw;
         py::list failed = failedPhases(conf);
         if (py::len(failed) > 0) report_failed_phases(conf, failed);
         throw;

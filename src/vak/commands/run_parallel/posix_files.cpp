@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace vak::run_parallel {
@@ -68,10 +69,117 @@ bool names_open_file(const std::string& path, int fd) {
     return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
+bool names_special_file(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 Fd duplicate(int fd, const std::string& path_for_errors) {
     const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) throw OsError(errno, path_for_errors);
     return Fd(copy);
+}
+
+void check_readable(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) throw OsError(errno, path);
+    if (S_ISDIR(info.st_mode)) throw OsError(EISDIR, path);
+    if (S_ISREG(info.st_mode)) {
+        open_for_reading(path);
+    } else if (::access(path.c_str(), R_OK) != 0) {
+        throw OsError(errno, path);
+    }
+}
+
+namespace {
+
+FileStamp stamp_from(const struct stat& info) {
+    FileStamp stamp;
+    if (!S_ISREG(info.st_mode)) return stamp;
+    stamp.regular = true;
+    stamp.size = static_cast<int64_t>(info.st_size);
+    stamp.modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+FileStamp stamp_of(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return FileStamp{};
+    return stamp_from(info);
+}
+
+FileStamp stamp_of(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return FileStamp{};
+    return stamp_from(info);
+}
+
+std::string final_path(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+        std::vector<char> link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
+        if (length < 0) throw OsError(errno, current);
+        std::string next(link.data(), static_cast<std::size_t>(length));
+        if (next.empty() || next[0] != '/') next = folder_of(current) + "/" + next;
+        current = std::move(next);
+    }
+    throw OsError(ELOOP, path);
+}
+
+Replacement::Replacement(const std::string& target) : target_(final_path(target)) {
+    const std::string folder = folder_of(target_);
+    const std::size_t slash = target_.rfind('/');
+    std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    if (name.size() > 200) name.resize(200);  // room for the suffix within a name's 255 bytes
+    std::random_device seed;
+    std::mt19937_64 draw((static_cast<uint64_t>(seed()) << 32) ^ static_cast<uint64_t>(::getpid()));
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0;; ++attempt) {
+        std::string suffix;
+        for (int i = 0; i < 8; ++i) suffix += kLetters[draw() % (sizeof kLetters - 1)];
+        std::string candidate = folder + "/." + name + ".vak-join." + suffix;
+        const int fd = retry_open(candidate, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+        if (fd >= 0) {
+            file_ = Fd(fd);
+            temporary_ = std::move(candidate);
+            break;
+        }
+        // Named by the target: the temporary name means nothing to the user.
+        if (errno != EEXIST || attempt >= 100) throw OsError(errno, target_);
+    }
+    struct stat existing {};
+    if (::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        // The output keeps the permissions its owner gave it, as a file
+        // rewritten in place would.
+        if (::fchown(file_.get(), existing.st_uid, existing.st_gid) != 0) {
+            (void)::fchown(file_.get(), static_cast<uid_t>(-1), existing.st_gid);
+        }
+        (void)::fchmod(file_.get(), existing.st_mode & 07777);
+    }
+}
+
+Replacement::~Replacement() {
+    if (committed_ || temporary_.empty()) return;
+    file_ = Fd();
+    ::unlink(temporary_.c_str());
+}
+
+void Replacement::commit() {
+    file_.close(temporary_);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw OsError(errno, target_);
+    committed_ = true;
 }
 
 bool create_exclusive(const std::string& path, const std::string& text) {

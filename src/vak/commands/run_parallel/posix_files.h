@@ -48,10 +48,59 @@ Fd open_for_writing(const std::string& path);
 // followed); false when either cannot be examined.
 bool names_open_file(const std::string& path, int fd);
 
+// Whether something other than a regular file (a device, a pipe, a
+// directory) is at `path`, links followed.
+bool names_special_file(const std::string& path);
+
 // A second descriptor of the open file of `fd`. It shares that file's offset
 // and flags (O_APPEND included), so what is written through it lands exactly
 // where a write through `fd` would, and closing it leaves `fd` open.
 Fd duplicate(int fd, const std::string& path_for_errors);
+
+// Throws the error that opening `path` for reading would meet (a missing
+// file, a directory, no permission), without reading anything: a regular
+// file is opened and closed again, a pipe or a device only examined, since
+// opening those can take what is meant for the real reader.
+void check_readable(const std::string& path);
+
+// What identifies one version of a regular file: its size and modification
+// time (nanoseconds). `regular` is false for anything else (a pipe, a
+// device), or when the path cannot be examined.
+struct FileStamp {
+    bool regular = false;
+    int64_t size = 0;
+    int64_t modified_ns = 0;
+};
+FileStamp stamp_of(int fd);
+FileStamp stamp_of(const std::string& path);  // links followed
+
+// The path that writing through `path` would create or replace: symbolic
+// links followed, also dangling ones (relative targets taken from the
+// link's folder). Throws OsError(ELOOP) for a loop.
+std::string final_path(const std::string& path);
+
+// A new file beside a target, renamed over the target by commit(): until
+// then the target stays as it was, and a replacement that is destroyed
+// without commit() (an error, Ctrl-C) removes its file. An existing target's
+// permission bits (and, where allowed, owner and group) are carried over.
+class Replacement {
+public:
+    // Creates the temporary file in the folder of final_path(target).
+    explicit Replacement(const std::string& target);
+    ~Replacement();
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    int fd() const { return file_.get(); }
+    // Closes the file (a failed close is a lost write) and renames it over
+    // the target.
+    void commit();
+
+private:
+    std::string target_;
+    std::string temporary_;
+    Fd file_;
+    bool committed_ = false;
+};
 
 // Creates `path` only when nothing at all is there (a file, a directory or a
 // symbolic link, dangling or not) and writes `text` in one write. Returns

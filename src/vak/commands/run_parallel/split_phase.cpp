@@ -2,16 +2,19 @@
 // directory's buffer, counts its lines and cuts it into numbered pieces; the
 // other workers wait for it and take the sizing from "config.json".
 //
-// The buffer holds the input already decoded and with "\n" line ends, so the
-// pieces are byte ranges of it, copied inside the kernel; where those ranges
-// start was noted while the buffer was written.
+// The buffer holds the input's bytes as they are, so the pieces are byte
+// ranges of it, cut after a "\n" and copied inside the kernel; where those
+// ranges start was noted while the buffer was written. What identifies the
+// version of the input that was split goes into "config.json" with the
+// sizing, so that a later run over the same working directory can tell
+// whether the job's pieces and output are still those of its input.
 #include <optional>
 #include <utility>
 
 #include "vak/commands/run_parallel/binding_support.h"
 #include "vak/commands/run_parallel/functions.h"
 #include "vak/commands/run_parallel/posix_files.h"
-#include "vak/commands/run_parallel/text_pass.h"
+#include "vak/commands/run_parallel/byte_lines.h"
 
 namespace vak::run_parallel::binding {
 
@@ -78,7 +81,7 @@ void cut_pieces(py::handle conf, py::handle inbuf, py::handle prefix) {
     const FileIdentity file = identity_of(fd);
     LineIndex index = g_buffer_index && g_buffer_index->file == file
                           ? g_buffer_index->index
-                          : core([&] { return index_text(fd, buffer_name); });
+                          : core([&] { return index_file(fd, buffer_name); });
 
     CounterLine counter(global("progress").attr("SpeedCounter")(py::arg("header") = "splitting",
                                                                  py::arg("max_count") = regular_size(fd)));
@@ -160,10 +163,7 @@ bool shareable_input(py::handle path) {
     return truth(global("os").attr("path").attr("isfile")(path));
 }
 
-// Leaves a working directory that another job holds, touching nothing in it.
-[[noreturn]] void refuse_other_job(py::handle conf, py::handle reason) {
-    py::str message = percent_of("working directory '%s' holds another job (%s): remove it or choose another with --tmpdir",
-                                 data_of(conf).attr("tmpdir"), reason);
+[[noreturn]] void refuse(py::handle message) {
     log("error", message);
     PyErr_SetObject(PyExc_ValueError, message.ptr());
     py::error_already_set error;
@@ -171,12 +171,55 @@ bool shareable_input(py::handle path) {
     throw error;
 }
 
+// Leaves a working directory that another job holds, touching nothing in it.
+[[noreturn]] void refuse_other_job(py::handle conf, py::handle reason) {
+    refuse(percent_of("working directory '%s' holds another job (%s): remove it or choose another with --tmpdir",
+                      data_of(conf).attr("tmpdir"), reason));
+}
+
+// Leaves the working directory of this very job, whose pieces or output
+// cannot serve this run, touching nothing in it.
+[[noreturn]] void refuse_rerun(py::handle conf, py::handle reason) {
+    refuse(percent_of("job in '%s' %s: remove the directory to run again", data_of(conf).attr("tmpdir"), reason));
+}
+
+// The keys of "config.json" that identify the version of the input split.
+constexpr const char* kInputSizeKey = "inSize";
+constexpr const char* kInputModifiedKey = "inMtimeNs";
+
+// The pieces were cut from the input as it is now: same size, same time of
+// last change.
+void check_input_version(py::handle conf, py::handle saved) {
+    py::object in_path = data_of(conf).attr("inPath");
+    py::object size = saved.attr("get")(kInputSizeKey);
+    py::object modified = saved.attr("get")(kInputModifiedKey);
+    if (size.is_none() || modified.is_none()) {
+        refuse_rerun(conf, py::str("keeps no record of the version of the input it was split from"));
+    }
+    const FileStamp now = stamp_of(fs_path(in_path));
+    if (!now.regular || !size.equal(py::int_(now.size)) || !modified.equal(py::int_(now.modified_ns))) {
+        refuse_rerun(conf, percent_of("was split from another version of the input '%s'", in_path));
+    }
+}
+
+// A job that an earlier run finished did all it will ever do: its output
+// must still be there for this run to end as a success.
+void check_kept_output(py::handle conf) {
+    py::object out_path = data_of(conf).attr("outPath");
+    if (target_descriptor(out_path) >= 0 || names_special_file(fs_path(out_path))) {
+        refuse_rerun(conf, percent_of("was finished by an earlier run, which wrote its output to '%s'", out_path));
+    }
+    if (!exists(out_path)) {
+        refuse_rerun(conf, percent_of("was finished by an earlier run, but its output '%s' is gone", out_path));
+    }
+}
+
 // The settings that make a job: a worker that differs in one of them would
 // take another job's pieces for its own.
 constexpr std::pair<const char*, const char*> kJobKeys[] = {
     {"command", "command"}, {"inPath", "input"}, {"outPath", "output"}};
 
-py::object follow_split(py::object conf, py::handle config_path) {
+py::object follow_split(py::object conf, py::handle config_path, bool finished_before) {
     py::object data = data_of(conf);
     // This worker's input would be lost: the job's pieces come from another.
     if (!shareable_input(data.attr("inPath"))) {
@@ -191,6 +234,8 @@ py::object follow_split(py::object conf, py::handle config_path) {
         py::object theirs = saved.attr("get")(key);
         if (!own.equal(theirs)) refuse_other_job(conf, percent_of("its %s %r, not %r", name, theirs, own));
     }
+    check_input_version(conf, saved);
+    if (finished_before && py::len(failedPhases(conf)) == 0) check_kept_output(conf);
     log("debug", conf);
     log("info", percent_of("Updating the configuration with: %s", config_path));
     for (const char* key : kComputedKeys) data.attr(key) = saved[py::str(key)];
@@ -202,10 +247,12 @@ py::object follow_split(py::object conf, py::handle config_path) {
 
 py::object getInBuffer(py::object conf) {
     py::str buffer_path = percent("%(tmpdir)s/tmp.buffer", conf);
-    py::object in_path = data_of(conf).attr("inPath");
+    py::object data = data_of(conf);
+    py::object in_path = data.attr("inPath");
     const std::string in_name = fs_path(in_path);
-    const std::string in_text = message_text(in_path);
     Fd input = core([&] { return open_for_reading(in_name); });
+    // Taken before the first read: a change while it is read shows later.
+    const FileStamp stamp = stamp_of(input.get());
 
     py::object buffer = py::module_::import("builtins").attr("open")(buffer_path, "w+", py::arg("encoding") = "utf-8");
     try {
@@ -218,19 +265,19 @@ py::object getInBuffer(py::object conf) {
         CounterLine line(counter);
         const int out = descriptor_of(buffer);
         const std::string out_name = fs_path(buffer_path);
-        LineIndex index = core(
-            [&] {
-                return buffer_text(input.get(), in_name, out, out_name, [&](uint64_t lines, uint64_t position) {
-                    line.add(lines, false);
-                    line.set_position(position);
-                    check_signals();
-                });
-            },
-            in_text.c_str());
+        LineIndex index = core([&] {
+            return copy_indexed(input.get(), in_name, out, out_name, [&](uint64_t lines, uint64_t position) {
+                line.add(lines, false);
+                line.set_position(position);
+                check_signals();
+            });
+        });
         line.finish();
         core([&] { input.close(in_name); });
-        data_of(conf).attr("lineCount") = index.lines();
-        log("info", percent_of("Lines: %s", data_of(conf).attr("lineCount")));
+        data.attr("lineCount") = index.lines();
+        data.attr(kInputSizeKey) = stamp.regular ? py::object(py::int_(stamp.size)) : py::object(py::none());
+        data.attr(kInputModifiedKey) = stamp.regular ? py::object(py::int_(stamp.modified_ns)) : py::object(py::none());
+        log("info", percent_of("Lines: %s", data.attr("lineCount")));
         g_buffer_index = BufferIndex{identity_of(out), std::move(index)};
         buffer.attr("seek")(0);
         return buffer;
@@ -246,7 +293,9 @@ py::object getInBuffer(py::object conf) {
 
 py::object splitFile(py::object conf) {
     py::str config_path = percent_of("%s/config.json", data_of(conf).attr("tmpdir"));
-    if (!truth(call("reportInit", conf, "split"))) return follow_split(conf, config_path);
+    // Seen before this worker claims anything: the job was over before it came.
+    const bool finished_before = exists(marker_path(conf, py::str("concat"), "done"));
+    if (!truth(call("reportInit", conf, "split"))) return follow_split(conf, config_path, finished_before);
     return holding_phase(conf, py::str("split"), [&] { return hold_split(conf, config_path); });
 }
 

@@ -134,6 +134,7 @@ void runWorkers(py::object conf) {
         // Stopped early (an error, Ctrl-C): the pieces this worker holds and
         // has not finished are failed, so that the worker that joins stops
         // waiting for them. Their children are left to end on their own.
+        SignalsDeferred deferred;
         py::error_already_set error = current_python_error();
         if (!claimed.is_none()) record_phase_failure(conf, claimed, error);
         for (py::handle entry : workers) record_phase_failure(conf, entry[py::int_(1)], error);
