@@ -37,17 +37,17 @@ def _help():
 
 def _end_for_failed_write(error, program):
     """End as the coreutils do when standard output cannot take what they
-    print: quietly, killed by SIGPIPE, when its reader went away (a closed
-    pipe); with one error line and status 1 otherwise (/dev/full)."""
+    print: quietly, with the status a shell shows for a command ended by
+    SIGPIPE (141), when its reader went away (a closed pipe); with one error
+    line and status 1 otherwise (/dev/full)."""
     # What the stream still holds would fail again at exit: /dev/null takes it.
     null = os.open(os.devnull, os.O_WRONLY)
     if null != 1:
         os.dup2(null, 1)
         os.close(null)
     if isinstance(error, BrokenPipeError):
-        signal.signal(signal.SIGPIPE, signal.SIG_DFL)
-        os.kill(os.getpid(), signal.SIGPIPE)
-    elif sys.stderr is not None:
+        return 128 + signal.SIGPIPE
+    if sys.stderr is not None:
         print("%s: write error: %s" % (program, error.strerror or error), file=sys.stderr)
     return 1
 

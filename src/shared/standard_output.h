@@ -1,7 +1,9 @@
 // Ending a command that prints its results on standard output when that
 // output cannot take them, as the coreutils end:
-//  - a reader that went away (a closed pipe, `| head -c1`): quietly, killed
-//    by SIGPIPE as `cat` is, so a pipeline sees the usual status (141);
+//  - a reader that went away (a closed pipe, `| head -c1`): quietly, with
+//    the status a shell shows for `cat` ended by SIGPIPE (141). It exits
+//    rather than raising the signal: the entry functions are also called
+//    from Python programs, which a signal would end outright;
 //  - any other failed write (/dev/full, a full disk): one line
 //    "<program>: write error: <reason>" on standard error and status 1.
 // Never a traceback, and never status 0 for output that was not written.
@@ -58,23 +60,16 @@ inline py::object program_name() {
     discard_pending_output();
     py::object sys = py::module_::import("sys");
     py::object err = sys.attr("stderr");
+    int status = 1;
     if (error.matches(PyExc_BrokenPipeError)) {
-        if (!err.is_none()) {
-            try {
-                err.attr("flush")();
-            } catch (py::error_already_set&) {
-            }
-        }
-        std::signal(SIGPIPE, SIG_DFL);
-        std::raise(SIGPIPE);
-        // Only a blocked SIGPIPE returns here: end as quietly without it.
+        status = 128 + SIGPIPE;
     } else if (!err.is_none()) {
         py::object reason = error.value().attr("strerror");
         if (reason.is_none()) reason = py::str(error.value());
         err.attr("write")(py::str("{}: write error: {}\n").format(program_name(), reason));
         err.attr("flush")();
     }
-    PyErr_SetObject(PyExc_SystemExit, py::int_(1).ptr());
+    PyErr_SetObject(PyExc_SystemExit, py::int_(status).ptr());
     throw py::error_already_set();
 }
 

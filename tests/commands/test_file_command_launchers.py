@@ -63,7 +63,8 @@ def test_import_and_print_under_replaced_streams(run_python, stream, module, cal
 
 
 # Standard output that cannot take the results ends a command as it ends the
-# coreutils: a closed pipe quietly (killed by SIGPIPE), a full device or no
+# coreutils: a closed pipe quietly (status 141, as a shell shows a command
+# ended by SIGPIPE, but by exiting: the process is not killed), a full device or no
 # standard output at all with one error line and status 1; never a traceback.
 SCRIPT_FULLPATH = ("import sys; sys.argv = ['/usr/bin/vak-fullpath', 'x']\n"
                    "from vak.commands import fullpath; fullpath.main()\n")
@@ -106,7 +107,7 @@ def test_a_failed_write_of_standard_output(tmp_path, kind, command, program, hel
         os.close(out)
     assert "Traceback" not in done.stderr
     if kind == "closed pipe":
-        assert (done.returncode, done.stderr) == (-signal.SIGPIPE, "")
+        assert (done.returncode, done.stderr) == (128 + signal.SIGPIPE, "")
     elif kind == "/dev/full":
         assert (done.returncode, done.stderr) == (1, program + ": write error: No space left on device\n")
     elif help_only:
