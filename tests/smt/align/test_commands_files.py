@@ -103,8 +103,25 @@ def test_an_undecodable_target_line_inside_the_corpus_fails_the_load(write_corpu
     with open(trg, "r+b") as f:
         f.seek(2)
         f.write(b"\xff")
-    with pytest.raises(UnicodeDecodeError):
+    with pytest.raises(UnicodeDecodeError, match=r"can't decode byte 0xff.*\(file '.*corpus\.trg', line 2\)"):
         word_models.Vocab().load_sent_pairs(src, trg, False)
+
+
+@pytest.mark.parametrize("command", ["train", "score"])
+@pytest.mark.parametrize("empty_side", ["src", "trg", "both"])
+def test_a_corpus_of_no_pair_says_so_and_exits_1(tmp_path, command, empty_side):
+    src, trg = write_corpus(tmp_path)
+    for side, path in (("src", src), ("trg", trg)):
+        if empty_side in (side, "both"):
+            open(path, "w").close()
+    (tmp_path / "trans.txt").write_text("a\tx\t1.0\n")
+    args = [command, src, trg, "trans.txt"] + (["-s", "scores.txt"] if command == "score" else [])
+    result = run_vak(args, tmp_path)
+    assert result.returncode == 1, result.stderr
+    assert "the corpus holds no sentence pair: '%s', '%s'" % (src, trg) in result.stderr
+    assert "negative dimensions" not in result.stderr and "Traceback" not in result.stderr
+    assert (tmp_path / "trans.txt").read_text() == "a\tx\t1.0\n"
+    assert not (tmp_path / "scores.txt").exists()
 
 
 # ---------------------------------------------------------------- pipes and FIFOs

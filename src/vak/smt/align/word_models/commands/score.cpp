@@ -30,12 +30,17 @@ bool check_score_outputs(py::handle conf) {
 
 // Fills the trainer's model from the corpus and the table files: the corpus
 // and the translation table's words go into the vocabulary first, so that
-// setup sizes the tables to hold every word of both.
+// setup sizes the tables to hold every word of both. None, after logging
+// why, for a corpus of no sentence pair.
 py::object load_model(py::handle conf, py::handle trainer, py::handle character) {
     py::object model = trainer.attr("model");
     py::object vocab = model.attr("vocab");
     py::object sent_pairs = vocab.attr("load_sent_pairs")(conf.attr("get")("src_path"), conf.attr("get")("trg_path"),
                                                           character);
+    if (holds_no_pair(sent_pairs)) {
+        log_empty_corpus(conf);
+        return py::none();
+    }
     py::object src_words = vocab.attr("src");
     py::object trg_words = vocab.attr("trg");
     auto& src = src_words.cast<vocab::StringEnumerator&>();
@@ -98,6 +103,7 @@ py::object score_word_model(py::handle conf_arg, const py::kwargs& others) {
         log_exception(error);
         return py::bool_(false);
     }
+    if (sent_pairs.is_none()) return py::bool_(false);
 
     py::object model = trainer.attr("model");
     bool ok = true;
