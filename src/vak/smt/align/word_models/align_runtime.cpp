@@ -295,6 +295,10 @@ struct TableMapping {
     std::size_t bytes;
 };
 
+// The name of the capsule that owns a TableMapping: it tells the package's
+// own table memory from anyone else's.
+constexpr const char* kTableMappingName = "vak.smt.align.table_mapping";
+
 void release_table_mapping(void* pointer) {
     auto* mapping = static_cast<TableMapping*>(pointer);
     char* const base = static_cast<char*>(mapping->data);
@@ -327,7 +331,7 @@ py::object mapped_table(const std::vector<std::int64_t>& shape) {
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return py::object();
     madvise(memory, bytes, MADV_NOHUGEPAGE);
-    py::capsule owner(new TableMapping{memory, bytes}, &release_table_mapping);
+    py::capsule owner(new TableMapping{memory, bytes}, kTableMappingName, &release_table_mapping);
     std::vector<py::ssize_t> dims(shape.begin(), shape.end());
     std::vector<py::ssize_t> strides(shape.size());
     py::ssize_t stride = sizeof(double);
@@ -355,6 +359,16 @@ py::array new_table(const char* maker, const std::vector<std::int64_t>& shape) {
 }  // namespace
 
 py::array zeros_table(const std::vector<std::int64_t>& shape) { return new_table("zeros", shape); }
+
+bool memory_held_elsewhere(py::handle table) {
+    if (!py::isinstance<py::array>(table)) return true;
+    const auto array = py::reinterpret_borrow<py::array>(table);
+    if (array.owndata()) return false;
+    // Memory of another object: only the package's own mapping, held by
+    // this array alone, is out of everyone else's reach.
+    PyObject* base = array.base().ptr();
+    return base == nullptr || !PyCapsule_IsValid(base, kTableMappingName) || Py_REFCNT(base) != 1;
+}
 
 py::array empty_table(const std::vector<std::int64_t>& shape) { return new_table("empty", shape); }
 

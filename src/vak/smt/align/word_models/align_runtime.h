@@ -74,6 +74,11 @@ VAK_ALIGN_API Table4 table4(py::handle array, bool writable);
 // fill_align_uniform: the threads that fill it fault its pages in).
 VAK_ALIGN_API py::array zeros_table(const std::vector<std::int64_t>& shape);
 VAK_ALIGN_API py::array empty_table(const std::vector<std::int64_t>& shape);
+// Whether anything besides the array may reach its memory: true for an array
+// that does not own its data (a view of another array, memory of another
+// object), unless the data is a table mapping made here that only this
+// array holds; true for any object that is no array.
+VAK_ALIGN_API bool memory_held_elsewhere(py::handle table);
 VAK_ALIGN_API bool same_shape(const py::array& array, const std::vector<std::int64_t>& shape);
 
 // ---- sentence pairs ---------------------------------------------------------
