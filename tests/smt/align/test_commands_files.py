@@ -36,6 +36,12 @@ def same_file_error(a, b):
         ("train", ["out", "-d", "hard-link-to-out"], ("out", "hard-link-to-out")),
         ("score", ["trans.txt", "-s", "o", "-d", "o"], ("o", "o")),
         ("score", ["trans.txt", "-s", "o", "-d", "sub/../o"], ("o", "sub/../o")),
+        # Symbolic links to files that do not exist yet: writing creates the
+        # link's target, so the link names that file.
+        ("train", ["new", "link-to-new"], ("new", "link-to-new")),
+        ("train", ["out", "-s", "sc", "-d", "link-to-sc"], ("sc", "link-to-sc")),
+        ("train", ["out", "sub/new", "-s", "link-to-link-to-sub-new"], ("sub/new", "link-to-link-to-sub-new")),
+        ("score", ["trans.txt", "-s", "sc", "-d", "link-to-sc"], ("sc", "link-to-sc")),
     ],
 )
 def test_two_outputs_naming_one_file_are_refused_before_any_work(tmp_path, command, outputs, clash):
@@ -47,6 +53,10 @@ def test_two_outputs_naming_one_file_are_refused_before_any_work(tmp_path, comma
     (tmp_path / "out").write_text("kept\n")
     os.symlink("out", tmp_path / "link-to-out")
     os.link(tmp_path / "out", tmp_path / "hard-link-to-out")
+    os.symlink("new", tmp_path / "link-to-new")
+    os.symlink("sc", tmp_path / "link-to-sc")
+    os.symlink("sub/new", tmp_path / "link-to-sub-new")
+    os.symlink(tmp_path / "link-to-sub-new", tmp_path / "link-to-link-to-sub-new")
     before = {path.name: path.read_bytes() for path in tmp_path.iterdir() if path.is_file()}
     result = run_vak([command, src, trg, *outputs], tmp_path)
     assert result.returncode == 1, result.stderr
@@ -55,6 +65,23 @@ def test_two_outputs_naming_one_file_are_refused_before_any_work(tmp_path, comma
     after = {path.name: path.read_bytes() for path in tmp_path.iterdir() if path.is_file()}
     assert after == before
     assert "loading files" not in result.stderr
+
+
+@pytest.mark.parametrize(
+    "command, outputs",
+    [
+        ("train", ["trans.txt", "/dev/null", "-s", "/dev/null", "-d", "/dev/null"]),
+        ("score", ["trans.txt", "-s", "/dev/null", "-d", "/dev/null"]),
+    ],
+)
+def test_a_character_device_may_be_named_twice(tmp_path, command, outputs):
+    # Nothing written there can be lost.
+    src, trg = write_corpus(tmp_path)
+    if command == "score":
+        assert run_vak(["train", src, trg, "trans.txt"], tmp_path).returncode == 0
+    result = run_vak([command, src, trg, *outputs], tmp_path)
+    assert result.returncode == 0, result.stderr
+    assert "same file" not in result.stderr and "input file" not in result.stderr
 
 
 def test_library_call_with_one_file_twice_answers_false(tmp_path, align_log):
