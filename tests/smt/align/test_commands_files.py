@@ -2,11 +2,14 @@
 damaged gzip corpora, corpora read from pipes and FIFOs, and the iteration
 limit as a machine integer."""
 
+import contextlib
 import gzip
 import os
+import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 
 import pytest
@@ -172,11 +175,13 @@ def outputs_of(directory):
     return {name: (directory / name).read_bytes() for name in OUTPUTS}
 
 
-@pytest.fixture
-def from_files(tmp_path):
-    """The sample corpus and the outputs of training from its files."""
-    corpus = sample_corpus(tmp_path)
-    reference = tmp_path / "reference"
+@pytest.fixture(scope="module")
+def from_files(tmp_path_factory):
+    """The sample corpus and the outputs of training from its files (made
+    once: the tests only read them)."""
+    directory = tmp_path_factory.mktemp("from-files")
+    corpus = sample_corpus(directory)
+    reference = directory / "reference"
     reference.mkdir()
     result = run_vak(["train", *train_args(*corpus)], reference)
     assert result.returncode == 0, result.stderr
@@ -214,12 +219,11 @@ def test_training_from_pipes_equals_training_from_the_files(tmp_path, from_files
     assert outputs_of(work) == expected
 
 
-@pytest.mark.parametrize("compressed", [False, True])
-def test_training_from_named_fifos_equals_training_from_the_files(tmp_path, from_files, compressed):
-    (src, trg), expected = from_files
-    work = tmp_path / "fifo"
-    work.mkdir()
-    fifos = [str(work / "src.fifo"), str(work / "trg.fifo")]
+@contextlib.contextmanager
+def feeding_fifos(files, directory, compressed):
+    """A FIFO in `directory` for each file, fed its bytes (gzip-compressed
+    when asked) by a thread of its own; yields the FIFOs' paths."""
+    fifos = [str(directory / ("%d.fifo" % n)) for n in range(len(files))]
     for fifo in fifos:
         os.mkfifo(fifo)
 
@@ -234,11 +238,11 @@ def test_training_from_named_fifos_equals_training_from_the_files(tmp_path, from
         except OSError:
             pass  # the reader left early: its run says why
 
-    feeders = [threading.Thread(target=feed, args=pair, daemon=True) for pair in zip((src, trg), fifos)]
+    feeders = [threading.Thread(target=feed, args=pair, daemon=True) for pair in zip(files, fifos)]
     for feeder in feeders:
         feeder.start()
     try:
-        result = run_vak(["train", *train_args(*fifos)], work, timeout=120)
+        yield fifos
     finally:
         for fifo in fifos:
             # A reader that never came (or left early) must not keep a feeder waiting.
@@ -247,8 +251,78 @@ def test_training_from_named_fifos_equals_training_from_the_files(tmp_path, from
                 os.close(fd)
             except OSError:
                 pass
+
+
+@pytest.mark.parametrize("compressed", [False, True])
+def test_training_from_named_fifos_equals_training_from_the_files(tmp_path, from_files, compressed):
+    (src, trg), expected = from_files
+    work = tmp_path / "fifo"
+    work.mkdir()
+    with feeding_fifos([src, trg], work, compressed) as fifos:
+        result = run_vak(["train", *train_args(*fifos)], work, timeout=120)
     assert result.returncode == 0, result.stderr
     assert outputs_of(work) == expected
+
+
+# The score command reads the corpus and the translation table twice; from
+# a pipe or a FIFO every reading must see the same bytes, and none may wait
+# for a writer that is gone.
+SCORE_OUTPUTS = ("scores.txt", "links.txt")
+
+
+@pytest.fixture(scope="module")
+def scored_from_files(from_files):
+    """The inputs of the score command as files, and its outputs from them."""
+    (src, trg), _ = from_files
+    reference = pathlib.Path(src).parent / "reference"
+    inputs = {"src": src, "trg": trg, "trans": str(reference / "trans.txt"), "align": str(reference / "align.txt")}
+    scored = reference.parent / "scored"
+    scored.mkdir()
+    result = run_vak(["score", src, trg, inputs["trans"], inputs["align"], "-s", "scores.txt", "-d", "links.txt"],
+                     scored)
+    assert result.returncode == 0, result.stderr
+    expected = {name: (scored / name).read_bytes() for name in SCORE_OUTPUTS}
+    assert len(set(expected["scores.txt"].split(b"\n"))) > 10, "the scores tell the tables apart"
+    return inputs, expected
+
+
+@pytest.mark.parametrize(
+    "command",
+    [
+        "{vak} {src} {trg} <(cat {trans}) {align}",
+        "{vak} {src} {trg} <(gzip -c {trans}) <(gzip -c {align})",
+        "{vak} {src} {trg} /dev/stdin {align} < {trans}",
+        "cat {trans} | {vak} {src} {trg} /dev/stdin {align}",
+        "gzip -c {trans} | {vak} {src} {trg} /dev/stdin {align}",
+        "{vak} <(cat {src}) <(gzip -c {trg}) {trans} {align}",
+        "cat {trg} | {vak} {src} /dev/stdin <(cat {trans}) {align}",
+    ],
+    ids=["table-substitution", "gzip-tables-substitution", "table-stdin-file", "table-stdin-pipe",
+         "gzip-table-stdin-pipe", "corpus-substitutions", "target-stdin-pipe"],
+)
+def test_scoring_from_pipes_equals_scoring_from_the_files(tmp_path, scored_from_files, command):
+    inputs, expected = scored_from_files
+    work = tmp_path / "piped"
+    work.mkdir()
+    vak = f"{sys.executable} -m vak score -s scores.txt -d links.txt"
+    result = run_shell(command.format(vak=vak, **inputs), work)
+    assert result.returncode == 0, result.stderr
+    assert {name: (work / name).read_bytes() for name in SCORE_OUTPUTS} == expected
+    assert not [name for name in os.listdir(tempfile.gettempdir()) if name.startswith("vak-score-")]
+
+
+@pytest.mark.parametrize("compressed", [False, True])
+@pytest.mark.parametrize("sides", [["trans"], ["src"], ["trg"], ["align"], ["src", "trg", "trans", "align"]])
+def test_scoring_from_named_fifos_equals_scoring_from_the_files(tmp_path, scored_from_files, sides, compressed):
+    inputs, expected = scored_from_files
+    work = tmp_path / "fifo"
+    work.mkdir()
+    with feeding_fifos([inputs[side] for side in sides], work, compressed) as fifos:
+        paths = dict(inputs, **dict(zip(sides, fifos)))
+        result = run_vak(["score", paths["src"], paths["trg"], paths["trans"], paths["align"],
+                          "-s", "scores.txt", "-d", "links.txt"], work, timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert {name: (work / name).read_bytes() for name in SCORE_OUTPUTS} == expected
 
 
 # ---------------------------------------------------------------- iteration limit
