@@ -191,9 +191,9 @@ void register_module(AlignModule which, py::handle module) {
 bool module_still_loading(const char* module_name) {
     py::object module = py::module_::import("sys").attr("modules").attr("get")(module_name);
     if (module.is_none()) return false;
-    py::object spec = py::getattr(module, "__spec__", py::none());
-    if (spec.is_none()) return false;
-    const int loading = PyObject_IsTrue(py::getattr(spec, "_initializing", py::bool_(false)).ptr());
+    py::object module_spec = py::getattr(module, "__spec__", py::none());
+    if (module_spec.is_none()) return false;
+    const int loading = PyObject_IsTrue(py::getattr(module_spec, "_initializing", py::bool_(false)).ptr());
     if (loading < 0) throw py::error_already_set();
     return loading == 1;
 }
