@@ -3,8 +3,7 @@ import sys
 
 import pytest
 
-# word_models binds the classes of word_model1 and word_model2 while it
-# loads, so it has to be imported before them.
+# Loaded here so that a load failure fails every test of the folder.
 import vak.smt.align.word_models  # noqa: F401
 
 ALIGN_LOGGERS = ("vak.smt.align.word_models", "vak.smt.align.word_model1", "vak.smt.align.word_model2")

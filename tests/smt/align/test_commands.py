@@ -404,10 +404,15 @@ def test_iteration_limit_out_of_range_is_logged_and_exits_1(tmp_path):
         (["trans.txt", "no-such-dir/align.txt"], "no-such-dir/align.txt"),
         (["trans.txt", "-s", "."], "."),
         (["trans.txt", "-d", "corpus.en/links.txt"], "corpus.en/links.txt"),
+        # A symbolic link into a folder that does not exist.
+        (["trans.txt", "link-into-no-such-dir"], "link-into-no-such-dir"),
+        (["trans.txt", "-s", "link-to-link-into-no-such-dir"], "link-to-link-into-no-such-dir"),
     ],
 )
 def test_unwritable_output_is_reported_before_training(tmp_path, outputs, bad):
     (tmp_path / "trans.txt").write_text(PREVIOUS)
+    os.symlink("no-such-dir/align.txt", tmp_path / "link-into-no-such-dir")
+    os.symlink("link-into-no-such-dir", tmp_path / "link-to-link-into-no-such-dir")
     result = train(tmp_path, *outputs)
     assert result.returncode == 1
     assert "cannot write output file '%s'" % bad in result.stderr

@@ -2,11 +2,14 @@
 damaged gzip corpora, corpora read from pipes and FIFOs, and the iteration
 limit as a machine integer."""
 
+import contextlib
 import gzip
 import os
+import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 
 import pytest
@@ -36,6 +39,12 @@ def same_file_error(a, b):
         ("train", ["out", "-d", "hard-link-to-out"], ("out", "hard-link-to-out")),
         ("score", ["trans.txt", "-s", "o", "-d", "o"], ("o", "o")),
         ("score", ["trans.txt", "-s", "o", "-d", "sub/../o"], ("o", "sub/../o")),
+        # Symbolic links to files that do not exist yet: writing creates the
+        # link's target, so the link names that file.
+        ("train", ["new", "link-to-new"], ("new", "link-to-new")),
+        ("train", ["out", "-s", "sc", "-d", "link-to-sc"], ("sc", "link-to-sc")),
+        ("train", ["out", "sub/new", "-s", "link-to-link-to-sub-new"], ("sub/new", "link-to-link-to-sub-new")),
+        ("score", ["trans.txt", "-s", "sc", "-d", "link-to-sc"], ("sc", "link-to-sc")),
     ],
 )
 def test_two_outputs_naming_one_file_are_refused_before_any_work(tmp_path, command, outputs, clash):
@@ -47,6 +56,10 @@ def test_two_outputs_naming_one_file_are_refused_before_any_work(tmp_path, comma
     (tmp_path / "out").write_text("kept\n")
     os.symlink("out", tmp_path / "link-to-out")
     os.link(tmp_path / "out", tmp_path / "hard-link-to-out")
+    os.symlink("new", tmp_path / "link-to-new")
+    os.symlink("sc", tmp_path / "link-to-sc")
+    os.symlink("sub/new", tmp_path / "link-to-sub-new")
+    os.symlink(tmp_path / "link-to-sub-new", tmp_path / "link-to-link-to-sub-new")
     before = {path.name: path.read_bytes() for path in tmp_path.iterdir() if path.is_file()}
     result = run_vak([command, src, trg, *outputs], tmp_path)
     assert result.returncode == 1, result.stderr
@@ -55,6 +68,23 @@ def test_two_outputs_naming_one_file_are_refused_before_any_work(tmp_path, comma
     after = {path.name: path.read_bytes() for path in tmp_path.iterdir() if path.is_file()}
     assert after == before
     assert "loading files" not in result.stderr
+
+
+@pytest.mark.parametrize(
+    "command, outputs",
+    [
+        ("train", ["trans.txt", "/dev/null", "-s", "/dev/null", "-d", "/dev/null"]),
+        ("score", ["trans.txt", "-s", "/dev/null", "-d", "/dev/null"]),
+    ],
+)
+def test_a_character_device_may_be_named_twice(tmp_path, command, outputs):
+    # Nothing written there can be lost.
+    src, trg = write_corpus(tmp_path)
+    if command == "score":
+        assert run_vak(["train", src, trg, "trans.txt"], tmp_path).returncode == 0
+    result = run_vak([command, src, trg, *outputs], tmp_path)
+    assert result.returncode == 0, result.stderr
+    assert "same file" not in result.stderr and "input file" not in result.stderr
 
 
 def test_library_call_with_one_file_twice_answers_false(tmp_path, align_log):
@@ -103,8 +133,25 @@ def test_an_undecodable_target_line_inside_the_corpus_fails_the_load(write_corpu
     with open(trg, "r+b") as f:
         f.seek(2)
         f.write(b"\xff")
-    with pytest.raises(UnicodeDecodeError):
+    with pytest.raises(UnicodeDecodeError, match=r"can't decode byte 0xff.*\(file '.*corpus\.trg', line 2\)"):
         word_models.Vocab().load_sent_pairs(src, trg, False)
+
+
+@pytest.mark.parametrize("command", ["train", "score"])
+@pytest.mark.parametrize("empty_side", ["src", "trg", "both"])
+def test_a_corpus_of_no_pair_says_so_and_exits_1(tmp_path, command, empty_side):
+    src, trg = write_corpus(tmp_path)
+    for side, path in (("src", src), ("trg", trg)):
+        if empty_side in (side, "both"):
+            open(path, "w").close()
+    (tmp_path / "trans.txt").write_text("a\tx\t1.0\n")
+    args = [command, src, trg, "trans.txt"] + (["-s", "scores.txt"] if command == "score" else [])
+    result = run_vak(args, tmp_path)
+    assert result.returncode == 1, result.stderr
+    assert "the corpus holds no sentence pair: '%s', '%s'" % (src, trg) in result.stderr
+    assert "negative dimensions" not in result.stderr and "Traceback" not in result.stderr
+    assert (tmp_path / "trans.txt").read_text() == "a\tx\t1.0\n"
+    assert not (tmp_path / "scores.txt").exists()
 
 
 # ---------------------------------------------------------------- pipes and FIFOs
@@ -128,11 +175,13 @@ def outputs_of(directory):
     return {name: (directory / name).read_bytes() for name in OUTPUTS}
 
 
-@pytest.fixture
-def from_files(tmp_path):
-    """The sample corpus and the outputs of training from its files."""
-    corpus = sample_corpus(tmp_path)
-    reference = tmp_path / "reference"
+@pytest.fixture(scope="module")
+def from_files(tmp_path_factory):
+    """The sample corpus and the outputs of training from its files (made
+    once: the tests only read them)."""
+    directory = tmp_path_factory.mktemp("from-files")
+    corpus = sample_corpus(directory)
+    reference = directory / "reference"
     reference.mkdir()
     result = run_vak(["train", *train_args(*corpus)], reference)
     assert result.returncode == 0, result.stderr
@@ -170,12 +219,11 @@ def test_training_from_pipes_equals_training_from_the_files(tmp_path, from_files
     assert outputs_of(work) == expected
 
 
-@pytest.mark.parametrize("compressed", [False, True])
-def test_training_from_named_fifos_equals_training_from_the_files(tmp_path, from_files, compressed):
-    (src, trg), expected = from_files
-    work = tmp_path / "fifo"
-    work.mkdir()
-    fifos = [str(work / "src.fifo"), str(work / "trg.fifo")]
+@contextlib.contextmanager
+def feeding_fifos(files, directory, compressed):
+    """A FIFO in `directory` for each file, fed its bytes (gzip-compressed
+    when asked) by a thread of its own; yields the FIFOs' paths."""
+    fifos = [str(directory / ("%d.fifo" % n)) for n in range(len(files))]
     for fifo in fifos:
         os.mkfifo(fifo)
 
@@ -190,11 +238,11 @@ def test_training_from_named_fifos_equals_training_from_the_files(tmp_path, from
         except OSError:
             pass  # the reader left early: its run says why
 
-    feeders = [threading.Thread(target=feed, args=pair, daemon=True) for pair in zip((src, trg), fifos)]
+    feeders = [threading.Thread(target=feed, args=pair, daemon=True) for pair in zip(files, fifos)]
     for feeder in feeders:
         feeder.start()
     try:
-        result = run_vak(["train", *train_args(*fifos)], work, timeout=120)
+        yield fifos
     finally:
         for fifo in fifos:
             # A reader that never came (or left early) must not keep a feeder waiting.
@@ -203,8 +251,78 @@ def test_training_from_named_fifos_equals_training_from_the_files(tmp_path, from
                 os.close(fd)
             except OSError:
                 pass
+
+
+@pytest.mark.parametrize("compressed", [False, True])
+def test_training_from_named_fifos_equals_training_from_the_files(tmp_path, from_files, compressed):
+    (src, trg), expected = from_files
+    work = tmp_path / "fifo"
+    work.mkdir()
+    with feeding_fifos([src, trg], work, compressed) as fifos:
+        result = run_vak(["train", *train_args(*fifos)], work, timeout=120)
     assert result.returncode == 0, result.stderr
     assert outputs_of(work) == expected
+
+
+# The score command reads the corpus and the translation table twice; from
+# a pipe or a FIFO every reading must see the same bytes, and none may wait
+# for a writer that is gone.
+SCORE_OUTPUTS = ("scores.txt", "links.txt")
+
+
+@pytest.fixture(scope="module")
+def scored_from_files(from_files):
+    """The inputs of the score command as files, and its outputs from them."""
+    (src, trg), _ = from_files
+    reference = pathlib.Path(src).parent / "reference"
+    inputs = {"src": src, "trg": trg, "trans": str(reference / "trans.txt"), "align": str(reference / "align.txt")}
+    scored = reference.parent / "scored"
+    scored.mkdir()
+    result = run_vak(["score", src, trg, inputs["trans"], inputs["align"], "-s", "scores.txt", "-d", "links.txt"],
+                     scored)
+    assert result.returncode == 0, result.stderr
+    expected = {name: (scored / name).read_bytes() for name in SCORE_OUTPUTS}
+    assert len(set(expected["scores.txt"].split(b"\n"))) > 10, "the scores tell the tables apart"
+    return inputs, expected
+
+
+@pytest.mark.parametrize(
+    "command",
+    [
+        "{vak} {src} {trg} <(cat {trans}) {align}",
+        "{vak} {src} {trg} <(gzip -c {trans}) <(gzip -c {align})",
+        "{vak} {src} {trg} /dev/stdin {align} < {trans}",
+        "cat {trans} | {vak} {src} {trg} /dev/stdin {align}",
+        "gzip -c {trans} | {vak} {src} {trg} /dev/stdin {align}",
+        "{vak} <(cat {src}) <(gzip -c {trg}) {trans} {align}",
+        "cat {trg} | {vak} {src} /dev/stdin <(cat {trans}) {align}",
+    ],
+    ids=["table-substitution", "gzip-tables-substitution", "table-stdin-file", "table-stdin-pipe",
+         "gzip-table-stdin-pipe", "corpus-substitutions", "target-stdin-pipe"],
+)
+def test_scoring_from_pipes_equals_scoring_from_the_files(tmp_path, scored_from_files, command):
+    inputs, expected = scored_from_files
+    work = tmp_path / "piped"
+    work.mkdir()
+    vak = f"{sys.executable} -m vak score -s scores.txt -d links.txt"
+    result = run_shell(command.format(vak=vak, **inputs), work)
+    assert result.returncode == 0, result.stderr
+    assert {name: (work / name).read_bytes() for name in SCORE_OUTPUTS} == expected
+    assert not [name for name in os.listdir(tempfile.gettempdir()) if name.startswith("vak-score-")]
+
+
+@pytest.mark.parametrize("compressed", [False, True])
+@pytest.mark.parametrize("sides", [["trans"], ["src"], ["trg"], ["align"], ["src", "trg", "trans", "align"]])
+def test_scoring_from_named_fifos_equals_scoring_from_the_files(tmp_path, scored_from_files, sides, compressed):
+    inputs, expected = scored_from_files
+    work = tmp_path / "fifo"
+    work.mkdir()
+    with feeding_fifos([inputs[side] for side in sides], work, compressed) as fifos:
+        paths = dict(inputs, **dict(zip(sides, fifos)))
+        result = run_vak(["score", paths["src"], paths["trg"], paths["trans"], paths["align"],
+                          "-s", "scores.txt", "-d", "links.txt"], work, timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert {name: (work / name).read_bytes() for name in SCORE_OUTPUTS} == expected
 
 
 # ---------------------------------------------------------------- iteration limit

@@ -43,15 +43,6 @@ def test_importing_word_models_loads_the_model_modules(run_python):
     assert result.stdout.split("\n")[:2] == ["True True", "True vak.smt.align.word_model2"]
 
 
-@pytest.mark.parametrize("first", ["vak.smt.align.word_model1", "vak.smt.align.word_model2"])
-def test_importing_a_model_module_first_fails(run_python, first):
-    result = run_python(
-        f"try:\n    import {first}\nexcept ImportError as e:\n    print('failed')\n"
-        "try:\n    import vak.smt.align.word_models\nexcept ImportError as e:\n    print('failed too')\n"
-    )
-    assert result.stdout.split() == ["failed", "failed", "too"], result.stderr
-
-
 def test_c_level_table_names_and_signatures():
     signatures = {name: _capsule_name(capsule) for name, capsule in wm.__capi__.items()}
     assert signatures == {
@@ -148,9 +139,9 @@ def _words(vocab, side):
         (False, "a  b", "x", ["__NULL__", "a", "", "b"], ["x"]),
         (False, "", "", ["__NULL__", ""], [""]),
         (False, " a", "x ", ["__NULL__", "", "a"], ["x", ""]),
-        # The source is read as bytes, so only LF goes; the target file is
-        # opened as text, whose newline handling turns CR LF into LF.
-        (False, "a\r", "x\r", ["__NULL__", "a\r"], ["x"]),
+        # Both sides are read as bytes and only LF ends a line: a CR before
+        # it stays in the last word on either side.
+        (False, "a\r", "x\r", ["__NULL__", "a\r"], ["x\r"]),
         (False, "a __NULL__", "__NULL__", ["__NULL__", "a", "__NULL__"], ["__NULL__"]),
         (True, "ab c", "xy", ["__NULL__", "a", "b", " ", "c"], ["x", "y"]),
         (True, "", "", ["__NULL__"], []),
@@ -167,6 +158,24 @@ def test_load_sent_pairs_splits_lines(write_corpus, character, src_line, trg_lin
     assert [vocab.trg.id2str(i) for i in trg_ids] == trg_words
     assert src_ids[0] == 0  # the empty word comes first into a new vocabulary
     assert (vocab.max_len_src, vocab.max_len_trg) == (len(src_words), len(trg_words))
+
+
+@pytest.mark.parametrize("character", [False, True])
+@pytest.mark.parametrize("side", ["src", "trg"])
+def test_a_lone_cr_does_not_end_a_line_on_either_side(tmp_path, side, character):
+    # Line k pairs with line k: a CR inside a line of either side would
+    # otherwise shift every later pair.
+    lines = {"src": ["a", "b\rc", "d"], "trg": ["x", "y", "z"]}
+    if side == "trg":
+        lines = {"src": ["a", "b", "c"], "trg": ["x", "y\rw", "z"]}
+    paths = {}
+    for name in ("src", "trg"):
+        paths[name] = tmp_path / ("c." + name)
+        paths[name].write_bytes("".join(line + "\n" for line in lines[name]).encode())
+    vocab = wm.Vocab()
+    pairs = vocab.load_sent_pairs(str(paths["src"]), str(paths["trg"]), character)
+    texts = [vocab.ids_pair_to_str_pair(s, t, character) for s, t in pairs]
+    assert texts == list(zip(lines["src"], lines["trg"]))
 
 
 def test_load_sent_pairs_lengths_ids_and_reloading(write_corpus):

@@ -374,8 +374,19 @@ def edit_through_a_reference_kept_since_before_the_last_step(trainer, kept=[]):
     smooth(kept[0], trainer.count_cooc_src2trg)
 
 
+def edit_through_the_array_the_table_is_a_view_of(trainer, mine=[]):
+    # The model's table is a view of the caller's array: the edit goes
+    # through the caller's array and leaves the view's references alone.
+    mine[:] = [np.array(trainer.model.trans_dist)]
+    trainer.model.trans_dist = mine[0][:]
+    trainer.expect_step()
+    trainer.maximize_step()
+    one_cell_outside_the_corpus(mine[0], trainer.count_cooc_src2trg)
+
+
 @pytest.mark.parametrize("edit", [edit_then_drop_the_reference,
-                                  edit_through_a_reference_kept_since_before_the_last_step])
+                                  edit_through_a_reference_kept_since_before_the_last_step,
+                                  edit_through_the_array_the_table_is_a_view_of])
 def test_maximisation_after_an_in_place_edit_sets_every_cell(write_corpus, edit):
     # The maximisation may skip cells it knows to be 0 already; after an edit
     # in place it must not: every row with counts is the counts' row share.
@@ -402,3 +413,19 @@ def test_table_edited_through_a_reference_kept_across_the_last_step_is_written_w
     out = tmp_path / "t.txt"
     trainer.save_trans_dist(str(out), 0.001, 100)
     assert read_lines(out) == expected_trans_lines(trainer, 0.001, 100)
+
+
+@pytest.mark.parametrize("layout", ["trainer", "model"])
+def test_table_that_is_a_view_of_the_callers_array_is_written_whole(write_corpus, tmp_path, layout):
+    trainer = trained_on_random_pairs(write_corpus, seed=19, pairs=30, longest=4, model2_steps=1)
+    mine = np.array(trainer.model.trans_dist)
+    trainer.model.trans_dist = mine[:]
+    trainer.expect_step()
+    trainer.maximize_step()
+    one_cell_outside_the_corpus(mine, trainer.count_cooc_src2trg)
+    out = tmp_path / "t.txt"
+    if layout == "trainer":
+        trainer.save_trans_dist(str(out), 0.001, 100)
+    else:
+        wm.Model.save_trans_dist(trainer.model, str(out), 0.001, 100)
+    assert read_lines(out) == expected_trans_lines(trainer, 0.001, 100, model_layout=layout == "model")

@@ -126,8 +126,11 @@ void Model2Trainer::maximize_step() {
     // One line for both tables: the alignment table is re-estimated without
     // a line of its own.
     log_info(kHere, py::str("estimating word translation distribution"));
+    // Whatever would stop the alignment table's part is found before the
+    // translation table changes: the step leaves both tables new or both old.
+    const AlignMaximisation alignment = prepare_alignment_maximisation();
     maximize_translation_table();
-    maximize_alignment_table();
+    alignment.run();
 }
 
 void Model2Trainer::train_step() {

@@ -188,6 +188,16 @@ void register_module(AlignModule which, py::handle module) {
     slot = module.inc_ref().ptr();
 }
 
+bool module_still_loading(const char* module_name) {
+    py::object module = py::module_::import("sys").attr("modules").attr("get")(module_name);
+    if (module.is_none()) return false;
+    py::object module_spec = py::getattr(module, "__spec__", py::none());
+    if (module_spec.is_none()) return false;
+    const int loading = PyObject_IsTrue(py::getattr(module_spec, "_initializing", py::bool_(false)).ptr());
+    if (loading < 0) throw py::error_already_set();
+    return loading == 1;
+}
+
 py::object module_attr(AlignModule which, const char* name) {
     return py::reinterpret_borrow<py::object>(module_of(which)).attr(name);
 }
@@ -285,6 +295,10 @@ struct TableMapping {
     std::size_t bytes;
 };
 
+// The name of the capsule that owns a TableMapping: it tells the package's
+// own table memory from anyone else's.
+constexpr const char* kTableMappingName = "vak.smt.align.table_mapping";
+
 void release_table_mapping(void* pointer) {
     auto* mapping = static_cast<TableMapping*>(pointer);
     char* const base = static_cast<char*>(mapping->data);
@@ -317,7 +331,7 @@ py::object mapped_table(const std::vector<std::int64_t>& shape) {
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED) return py::object();
     madvise(memory, bytes, MADV_NOHUGEPAGE);
-    py::capsule owner(new TableMapping{memory, bytes}, &release_table_mapping);
+    py::capsule owner(new TableMapping{memory, bytes}, kTableMappingName, &release_table_mapping);
     std::vector<py::ssize_t> dims(shape.begin(), shape.end());
     std::vector<py::ssize_t> strides(shape.size());
     py::ssize_t stride = sizeof(double);
@@ -345,6 +359,16 @@ py::array new_table(const char* maker, const std::vector<std::int64_t>& shape) {
 }  // namespace
 
 py::array zeros_table(const std::vector<std::int64_t>& shape) { return new_table("zeros", shape); }
+
+bool memory_held_elsewhere(py::handle table) {
+    if (!py::isinstance<py::array>(table)) return true;
+    const auto array = py::reinterpret_borrow<py::array>(table);
+    if (array.owndata()) return false;
+    // Memory of another object: only the package's own mapping, held by
+    // this array alone, is out of everyone else's reach.
+    PyObject* base = array.base().ptr();
+    return base == nullptr || !PyCapsule_IsValid(base, kTableMappingName) || Py_REFCNT(base) != 1;
+}
 
 py::array empty_table(const std::vector<std::int64_t>& shape) { return new_table("empty", shape); }
 

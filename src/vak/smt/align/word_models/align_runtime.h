@@ -34,6 +34,10 @@ enum class AlignModule { word_models = 0, word_model1 = 1, word_model2 = 2 };
 // operation runs, as a module written in Python would read them.
 VAK_ALIGN_API void register_module(AlignModule which, py::handle module);
 VAK_ALIGN_API py::object module_attr(AlignModule which, const char* name);
+// Whether the module of that name is still running its body. A module
+// imported first loads the ones it builds on before it defines its classes,
+// and an import made meanwhile is handed the half-made module.
+VAK_ALIGN_API bool module_still_loading(const char* module_name);
 VAK_ALIGN_API void log_info(AlignModule which, py::handle message);
 VAK_ALIGN_API void log_warning(AlignModule which, py::handle message);
 VAK_ALIGN_API void debug_print(AlignModule which, py::handle value);
@@ -70,6 +74,11 @@ VAK_ALIGN_API Table4 table4(py::handle array, bool writable);
 // fill_align_uniform: the threads that fill it fault its pages in).
 VAK_ALIGN_API py::array zeros_table(const std::vector<std::int64_t>& shape);
 VAK_ALIGN_API py::array empty_table(const std::vector<std::int64_t>& shape);
+// Whether anything besides the array may reach its memory: true for an array
+// that does not own its data (a view of another array, memory of another
+// object), unless the data is a table mapping made here that only this
+// array holds; true for any object that is no array.
+VAK_ALIGN_API bool memory_held_elsewhere(py::handle table);
 VAK_ALIGN_API bool same_shape(const py::array& array, const std::vector<std::int64_t>& shape);
 
 // ---- sentence pairs ---------------------------------------------------------

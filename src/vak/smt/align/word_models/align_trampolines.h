@@ -11,6 +11,18 @@
 
 namespace vak::align {
 
+// A class that an earlier load of its module registered before that load
+// failed (a module it imports was missing, a Ctrl-C) stays registered for
+// the rest of the process, and pybind11 refuses to define it again: a new
+// load puts the registered class on the module instead. True when it did.
+template <class T>
+bool reattach_registered(py::module_& m, const char* name) {
+    py::handle existing = py::detail::get_type_handle(typeid(T), false);
+    if (!existing) return false;
+    m.attr(name) = existing;
+    return true;
+}
+
 template <class Base>
 class PyVocab : public Base {
 public:

@@ -168,6 +168,16 @@ struct VAK_ALIGN_API CountTableState {
     std::shared_ptr<const CellPlan> plan;
 };
 
+// The maximisation of an alignment table with every check made and the
+// arrays held: run() rewrites the table and raises nothing, so a step that
+// re-estimates both tables checks both before it changes either.
+struct VAK_ALIGN_API AlignMaximisation {
+    py::object counts_ref, align_ref;
+    Table4 counts, align;
+    std::shared_ptr<const CellPlan> plan;  // the rows the last expectation step reached; null: every row
+    void run() const;
+};
+
 class VAK_ALIGN_API Trainer {
 public:
     Trainer();
@@ -206,9 +216,11 @@ protected:
     // unless the new step writes exactly those cells), a new one otherwise.
     py::object fresh_count_table(const py::object& field, const std::vector<std::int64_t>& shape,
                                  CountTableState& state, bool alignment, const CellPlan* plan);
-    // The maximisation of each table from its count table.
+    // The maximisation of each table from its count table. Either runs to
+    // its end once it has started to write: a Ctrl-C waits for it.
     void maximize_translation_table();
     void maximize_alignment_table();
+    AlignMaximisation prepare_alignment_maximisation();
 
     CountTableState cooc_state_;
     CountTableState align_state_;

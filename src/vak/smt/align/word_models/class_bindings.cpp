@@ -30,6 +30,7 @@ void require_text(py::handle value, const char* name) {
 }  // namespace
 
 void bind_vocab(py::module_& m) {
+    if (reattach_registered<Vocab>(m, "Vocab")) return;
     py::class_<Vocab, PyVocab<Vocab>>(m, "Vocab",
                                       "Source and target word enumerations of a parallel corpus and its loader.")
         .def(py::init([] { return std::make_unique<Vocab>(); }, [] { return std::make_unique<PyVocab<Vocab>>(); }))
@@ -63,6 +64,7 @@ void bind_vocab(py::module_& m) {
 }
 
 void bind_model(py::module_& m) {
+    if (reattach_registered<Model>(m, "Model")) return;
     py::class_<Model, PyModel<Model>>(m, "Model", "Base class of the word-alignment models.")
         .def(model_init<Model>())
         .def("init", [](Model& self) { self.Model::init(); })
@@ -125,6 +127,7 @@ void bind_model(py::module_& m) {
 }
 
 void bind_trainer(py::module_& m) {
+    if (reattach_registered<Trainer>(m, "Trainer")) return;
     py::class_<Trainer, PyTrainer<Trainer>>(m, "Trainer", "Base class of the EM trainers of the alignment models.")
         .def(trainer_init<Trainer>(), py::arg("conf"))
         .def("init", [](Trainer& self) { self.Trainer::init(); })

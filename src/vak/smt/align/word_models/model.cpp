@@ -99,9 +99,11 @@ namespace {
 // The flags of a table stand only while nothing but the model could have
 // written to it since they were set: a reference held elsewhere (a variable,
 // a view's base) may have, and so may anyone who fetched the table through
-// its property since (the getter forgets the flags). `table` is the caller's
-// own reference beside the model's field.
-bool held_elsewhere(const py::object& table) { return Py_REFCNT(table.ptr()) > 2; }
+// its property since (the getter forgets the flags), and anyone who holds
+// the memory beneath it: the table may itself be a view of the caller's
+// array (`model.trans_dist = mine[:]`), written through `mine`. `table` is
+// the caller's own reference beside the model's field.
+bool held_elsewhere(const py::object& table) { return Py_REFCNT(table.ptr()) > 2 || memory_held_elsewhere(table); }
 
 }  // namespace
 

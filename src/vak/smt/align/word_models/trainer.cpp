@@ -165,7 +165,11 @@ void Trainer::maximize_translation_table() {
                                           ") for a table of shape (" + std::to_string(trans.rows) + ", " +
                                           std::to_string(trans.cols) + ")");
     }
-    InterruptibleCheckpoint checkpoint;
+    // The table is rewritten in place, row by row: a Ctrl-C that stopped the
+    // loop halfway would leave rows of two iterations, which the train
+    // command would then write as its result. The loop therefore runs
+    // without a checkpoint; an interrupt that arrives meanwhile is raised by
+    // the next Python code, once the step is complete.
     auto plan = cooc_state_.plan;
     if (refers_to(cooc_state_.array, counts_ref) && plan && plan->rows == trans.rows &&
         plan->cols == trans.cols) {
@@ -173,7 +177,7 @@ void Trainer::maximize_translation_table() {
         // the cells of its plan can hold counts.
         const auto clean = m.clean_rows_for(trans_ref, trans, plan);
         py::gil_scoped_release no_gil;
-        maximize_reachable_rows(*plan, counts, trans, clean->data(), &checkpoint);
+        maximize_reachable_rows(*plan, counts, trans, clean->data(), nullptr);
         return;
     }
     m.forget_clean_rows();
@@ -181,31 +185,40 @@ void Trainer::maximize_translation_table() {
     normalize_rows(counts, trans);
 }
 
-void Trainer::maximize_alignment_table() {
+AlignMaximisation Trainer::prepare_alignment_maximisation() {
     const Held<Model> held_model = model_ref();
     Model& m = *held_model;
     if (count_align_trg2src.is_none()) raise_error(PyExc_AttributeError, "'NoneType' object has no attribute 'sum'");
     if (m.align_dist.is_none()) raise_error(PyExc_TypeError, "'NoneType' object does not support item assignment");
-    const py::object counts_ref = count_align_trg2src, align_ref = m.align_dist;  // alive without the GIL
-    const Table4 counts = table4(counts_ref, false);
-    const Table4 align = table4(align_ref, true);
+    AlignMaximisation step;
+    step.counts_ref = count_align_trg2src;
+    step.align_ref = m.align_dist;
+    step.counts = table4(step.counts_ref, false);
+    step.align = table4(step.align_ref, true);
     for (int axis = 0; axis < 4; ++axis) {
-        if (counts.dim[axis] != align.dim[axis]) {
+        if (step.counts.dim[axis] != step.align.dim[axis]) {
             raise_error(PyExc_IndexError, "boolean index did not match indexed array along dimension " +
                                               std::to_string(axis) + "; dimension is " +
-                                              std::to_string(align.dim[axis]) +
+                                              std::to_string(step.align.dim[axis]) +
                                               " but corresponding boolean dimension is " +
-                                              std::to_string(counts.dim[axis]));
+                                              std::to_string(step.counts.dim[axis]));
         }
     }
-    auto plan = align_state_.plan;
-    const bool filled_by_last_step = refers_to(align_state_.array, counts_ref) && plan;
+    if (refers_to(align_state_.array, step.counts_ref)) step.plan = align_state_.plan;
+    return step;
+}
+
+void AlignMaximisation::run() const {
+    // No checkpoint, as for the translation table: the step is never left
+    // halfway.
     py::gil_scoped_release no_gil;
-    if (filled_by_last_step) {
+    if (plan) {
         normalize_reached_align_rows(*plan, counts, align);
     } else {
         normalize_last_axis(counts, align);
     }
 }
+
+void Trainer::maximize_alignment_table() { prepare_alignment_maximisation().run(); }
 
 }  // namespace vak::align

@@ -47,13 +47,30 @@ private:
     std::vector<PyObject*> objects_;
 };
 
-// The UTF-8 text of a corpus line; a line of bytes (a gzip-compressed target
-// file read in its default mode) is decoded as strict UTF-8.
-std::string_view line_text(py::handle line, py::object& storage) {
+// Replaces the pending UnicodeDecodeError of a line by one whose reason also
+// names the file and the line number, so that the user can find the bytes.
+[[noreturn]] void raise_decode_error_at(py::handle path, std::size_t line_number) {
+    py::error_already_set error;
+    py::object value = error.value();
+    py::object reason = py::str("{} (file '{}', line {})")
+                            .format(value.attr("reason"), path, line_number);
+    py::object replaced = py::reinterpret_borrow<py::object>(PyExc_UnicodeDecodeError)(
+        value.attr("encoding"), value.attr("object"), value.attr("start"), value.attr("end"), reason);
+    PyErr_SetObject(PyExc_UnicodeDecodeError, replaced.ptr());
+    throw py::error_already_set();
+}
+
+// The UTF-8 text of a corpus line. A line of bytes (the target side, read
+// as bytes so that it ends at LF alone, as the source side does) is decoded
+// as strict UTF-8; its decoding error names the file and the line.
+std::string_view line_text(py::handle line, py::object& storage, py::handle path, std::size_t line_number) {
     if (PyUnicode_Check(line.ptr())) return vocab::utf8_of(line, storage);
     if (PyBytes_Check(line.ptr())) {
         PyObject* text = PyUnicode_FromEncodedObject(line.ptr(), "utf-8", "strict");
-        if (text == nullptr) throw py::error_already_set();
+        if (text == nullptr) {
+            if (PyErr_ExceptionMatches(PyExc_UnicodeDecodeError)) raise_decode_error_at(path, line_number);
+            throw py::error_already_set();
+        }
         py::object decoded = py::reinterpret_steal<py::object>(text);
         std::string_view view = vocab::utf8_of(decoded, storage);
         if (!storage) storage = decoded;  // keeps the UTF-8 cache of `decoded` alive
@@ -158,7 +175,10 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
     const StringEnumerator::Id null_id = src_enum.append(vocab::utf8_of(null_symbol, null_storage));
 
     py::object reader = module_attr(AlignModule::word_models, "progress").attr("FileReader")(src_path, "loading");
-    py::object target = module_attr(AlignModule::word_models, "files").attr("open")(trg_path);
+    // The target is read as bytes: a text stream would also end a line at a
+    // lone CR, and line k of one side would no longer meet line k of the
+    // other. Both sides now end lines at LF alone.
+    py::object target = module_attr(AlignModule::word_models, "files").attr("open")(trg_path, "rb");
     // Whatever ends the load, the target file is closed here (the reader
     // closes itself at its end or when released).
     struct CloseTarget {
@@ -196,6 +216,7 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
     // read counts: a failure to read the target's next line (a damaged gzip
     // stream shows only at its end) stops the load like any read error.
     bool sides_differ = false;
+    std::size_t line_number = 0;
     for (;;) {
         py::object src_line = py::reinterpret_steal<py::object>(PyIter_Next(src_lines.ptr()));
         if (!src_line) {
@@ -214,13 +235,14 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
         py::object storage;
         ids.clear();
         ids.push_back(null_id);
-        split_line(line_text(src_line, storage), character_based,
+        ++line_number;
+        split_line(line_text(src_line, storage, src_path, line_number), character_based,
                    [&](std::string_view word) { ids.push_back(src_enum.str2id(word)); });
         py::list src_ids = ids_as_ints.list_of(ids);
         const auto src_len = static_cast<std::int32_t>(ids.size());
 
         ids.clear();
-        split_line(line_text(trg_line, storage), character_based,
+        split_line(line_text(trg_line, storage, trg_path, line_number), character_based,
                    [&](std::string_view word) { ids.push_back(trg_enum.str2id(word)); });
         py::list trg_ids = ids_as_ints.list_of(ids);
         const auto trg_len = static_cast<std::int32_t>(ids.size());

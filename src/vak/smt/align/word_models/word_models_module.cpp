@@ -3,7 +3,9 @@
 //
 // The loading order lets the three alignment modules bind one another: this
 // module's exports and classes exist before it loads word_model1 and
-// word_model2, which derive their classes from them while they load.
+// word_model2, which derive their classes from them while they load. When
+// one of those was imported first, it loads this module before defining its
+// classes, and this module leaves them to it.
 #include <pybind11/pybind11.h>
 
 #include "vak/smt/align/word_models/align_runtime.h"
@@ -48,9 +50,15 @@ PYBIND11_MODULE(word_models, m) {
     (void)config.attr("ConfigData");
     vak::align::set_outside_types(vocab.attr("StringEnumerator"), config.attr("Config"));
 
-    // 4-5: the concrete model classes.
-    bind_types("vak.smt.align.word_model1", {"Model1", "Model1Trainer"});
-    bind_types("vak.smt.align.word_model2", {"Model2", "Model2Trainer"});
+    // 4-5: the concrete model classes. When word_model1 or word_model2 was
+    // imported first, it is waiting for this module to define its own
+    // classes: loading word_model2 on top of an unfinished word_model1 would
+    // fail, so the module imported first loads the others itself.
+    if (!vak::align::module_still_loading("vak.smt.align.word_model1") &&
+        !vak::align::module_still_loading("vak.smt.align.word_model2")) {
+        bind_types("vak.smt.align.word_model1", {"Model1", "Model1Trainer"});
+        bind_types("vak.smt.align.word_model2", {"Model2", "Model2Trainer"});
+    }
 
     // 6: modules used by the classes and commands, as module globals.
     m.attr("argparse") = py::module_::import("argparse");

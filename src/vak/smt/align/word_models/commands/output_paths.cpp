@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace vak::align_commands {
@@ -20,6 +21,42 @@ std::string parent_directory(const std::string& path) {
 std::string last_component(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path will be written to: symbolic links followed also where
+// they lead to no file yet (writing creates their target), then the
+// directory resolved, so that two spellings of one file give one text.
+// A path whose directory cannot be resolved (it does not exist) comes back
+// with its links followed as far as they go.
+std::string resolved_output(const std::string& path) {
+    std::string current = path;
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+        const ssize_t length = readlink(current.c_str(), target.data(), target.size());
+        if (length < 0) break;
+        target.resize(static_cast<std::size_t>(length));
+        const std::string directory = parent_directory(current);
+        current = (!target.empty() && target.front() == '/') || directory == "." ? target : directory + "/" + target;
+    }
+    if (char* real = realpath(current.c_str(), nullptr)) {
+        std::string out(real);
+        std::free(real);
+        return out;
+    }
+    if (char* real = realpath(parent_directory(current).c_str(), nullptr)) {
+        std::string out(real);
+        std::free(real);
+        return (out == "/" ? out : out + "/") + last_component(current);
+    }
+    return current;
+}
+
+bool is_character_device(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
 }
 
 struct FileIdentity {
@@ -43,9 +80,13 @@ bool identity_of(const std::string& path, FileIdentity& identity) {
 }  // namespace
 
 bool same_output_file(const std::string& first, const std::string& second) {
-    if (first == second) return true;
+    // Nothing written to a character device (/dev/null, a terminal) can
+    // be lost by writing there twice.
+    if (is_character_device(first) && is_character_device(second)) return false;
+    const std::string a_path = resolved_output(first), b_path = resolved_output(second);
+    if (a_path == b_path) return true;
     FileIdentity a, b;
-    if (!identity_of(first, a) || !identity_of(second, b)) return false;
+    if (!identity_of(a_path, a) || !identity_of(b_path, b)) return false;
     return a.device == b.device && a.inode == b.inode && a.name == b.name;
 }
 
@@ -56,6 +97,7 @@ std::string output_path_problem(const std::string& path, const std::vector<std::
     if (stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) return "it is a directory";
         for (const std::string& input : inputs) {
+            if (S_ISCHR(info.st_mode)) break;  // a terminal read and written loses nothing
             struct stat input_info {};
             if (stat(input.c_str(), &input_info) == 0 && input_info.st_dev == info.st_dev &&
                 input_info.st_ino == info.st_ino) {
@@ -66,7 +108,9 @@ std::string output_path_problem(const std::string& path, const std::vector<std::
         return "";
     }
     if (errno != ENOENT) return std::strerror(errno);
-    const std::string parent = parent_directory(path);
+    // The file is made where the path leads: through a symbolic link that
+    // points to no file yet, in the directory of the link's target.
+    const std::string parent = parent_directory(resolved_output(path));
     if (stat(parent.c_str(), &info) != 0) {
         if (errno == ENOENT) return "directory '" + parent + "' does not exist";
         return "directory '" + parent + "': " + std::strerror(errno);

@@ -5,6 +5,7 @@
 
 #include "vak/common/vocab/string_enumerator.h"
 #include "vak/smt/align/word_models/commands/functions.h"
+#include "vak/smt/align/word_models/commands/input_copies.h"
 #include "vak/smt/align/word_models/commands/support.h"
 #include "vak/smt/align/word_models/commands/table_readers.h"
 
@@ -30,27 +31,39 @@ bool check_score_outputs(py::handle conf) {
 
 // Fills the trainer's model from the corpus and the table files: the corpus
 // and the translation table's words go into the vocabulary first, so that
-// setup sizes the tables to hold every word of both.
-py::object load_model(py::handle conf, py::handle trainer, py::handle character) {
+// setup sizes the tables to hold every word of both. None, after logging
+// why, for a corpus of no sentence pair.
+py::object load_model(py::handle conf, py::handle trainer, py::handle character, InputCopies& copies) {
+    // The corpus and the translation table are read twice: each side that
+    // cannot be (a pipe, a FIFO) is read through a copy, by both readings.
+    py::object src_path = copies.readable(conf.attr("get")("src_path"));
+    py::object trg_path = copies.readable(conf.attr("get")("trg_path"));
+    py::object trans_path = conf.attr("get")("trans_path");
+    py::object trans_copy = copies.readable(trans_path);
+    trainer.attr("src_path") = src_path;
+    trainer.attr("trg_path") = trg_path;
+
     py::object model = trainer.attr("model");
     py::object vocab = model.attr("vocab");
-    py::object sent_pairs = vocab.attr("load_sent_pairs")(conf.attr("get")("src_path"), conf.attr("get")("trg_path"),
-                                                          character);
+    py::object sent_pairs = vocab.attr("load_sent_pairs")(src_path, trg_path, character);
+    if (holds_no_pair(sent_pairs)) {
+        log_empty_corpus(conf);
+        return py::none();
+    }
     py::object src_words = vocab.attr("src");
     py::object trg_words = vocab.attr("trg");
     auto& src = src_words.cast<vocab::StringEnumerator&>();
     auto& trg = trg_words.cast<vocab::StringEnumerator&>();
 
-    py::object trans_path = conf.attr("get")("trans_path");
     py::module_ files = py::module_::import("vak.common.files");
-    with_block(files.attr("open")(trans_path, "rb"),
+    with_block(files.attr("open")(trans_copy, "rb"),
                [&](py::object table) { register_table_words(table, src, trg); });
 
     trainer.attr("setup")();
 
     py::module_ progress = py::module_::import("vak.common.progress");
     log_at("info", py::str("loading word translation distribution file: {}").format(trans_path));
-    with_block(progress.attr("view")(trans_path),
+    with_block(progress.attr("view")(trans_copy),
                [&](py::object lines) { read_trans_table(lines, src, trg, model.attr("trans_dist")); });
 
     py::object align_path = conf.attr("get")("align_path");
@@ -89,15 +102,17 @@ py::object score_word_model(py::handle conf_arg, const py::kwargs& others) {
     py::object trainer = py::module_::import("vak.smt.align.word_model2").attr("Model2Trainer")(conf, **others);
     py::bool_ character(truthy(conf.attr("get")("character", false)));
 
+    InputCopies copies;
     py::object sent_pairs;
     try {
-        sent_pairs = load_model(conf, trainer, character);
+        sent_pairs = load_model(conf, trainer, character, copies);
     } catch (py::error_already_set& error) {
         // Nothing is written from a model that did not load completely.
         if (!error.matches(PyExc_Exception) && !error.matches(PyExc_KeyboardInterrupt)) throw;
         log_exception(error);
         return py::bool_(false);
     }
+    if (sent_pairs.is_none()) return py::bool_(false);
 
     py::object model = trainer.attr("model");
     bool ok = true;

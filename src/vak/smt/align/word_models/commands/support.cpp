@@ -46,6 +46,13 @@ bool truthy(py::handle value) {
     return result != 0;
 }
 
+bool holds_no_pair(py::handle pairs) { return PyList_Check(pairs.ptr()) && PyList_GET_SIZE(pairs.ptr()) == 0; }
+
+void log_empty_corpus(py::handle conf) {
+    log_at("error", py::str("the corpus holds no sentence pair: '{}', '{}'")
+                        .format(conf.attr("get")("src_path"), conf.attr("get")("trg_path")));
+}
+
 py::object make_config(py::handle conf, const py::kwargs& others) {
     py::object config = py::module_::import("vak.common.config").attr("Config")(conf);
     config.attr("update")(others);

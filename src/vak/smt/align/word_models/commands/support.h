@@ -37,6 +37,12 @@ void log_exception(const py::error_already_set& error);
 
 bool truthy(py::handle value);
 
+// A corpus that gives no sentence pair (a side with no line) leaves nothing
+// to train or score: `pairs` is such a corpus's empty list. The command then
+// logs "the corpus holds no sentence pair: '<src>', '<trg>'" at error level.
+bool holds_no_pair(py::handle pairs);
+void log_empty_corpus(py::handle conf);
+
 // Config(conf) updated with the keyword arguments.
 py::object make_config(py::handle conf, const py::kwargs& others);
 

@@ -88,6 +88,12 @@ py::object train_word_models(py::handle conf_arg, const py::kwargs& others) {
             log_at("warning", "interuppted by keyboard");
             log_at("info", "forcing to dump alignments and scores");
         } else if (error.matches(PyExc_Exception)) {
+            // Set-up (or the first entropy) fails on a corpus of no pair;
+            // the cause is told plainly, and there is nothing to write.
+            if (holds_no_pair(trainer.attr("sent_pairs"))) {
+                log_empty_corpus(conf);
+                return py::bool_(false);
+            }
             log_exception(error);
             failed = true;
         } else {
