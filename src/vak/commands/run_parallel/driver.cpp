@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/standard_output.h"
 #include "vak/commands/run_parallel/binding_support.h"
 #include "vak/commands/run_parallel/functions.h"
 #include "vak/commands/run_parallel/posix_files.h"
@@ -188,7 +189,7 @@ py::object create_parser() {
 }  // namespace
 
 void cmdRunParallel(py::object args) {
-    py::object options = create_parser().attr("parse_args")(args);
+    py::object options = vak::standard_output::parse_command_line(create_parser(), args);
     py::object conf = py::module_::import("vak.common.config").attr("Config")();
     conf.attr("update")(py::module_::import("builtins").attr("vars")(options));
     log("debug", conf);

@@ -1,4 +1,5 @@
 // The shuffle_split command line.
+#include "shared/standard_output.h"
 #include "vak/commands/shuffle_split/split_support.h"
 
 namespace vak::shuffle_split {
@@ -37,7 +38,7 @@ py::object make_parser() {
 // The split's failures (a refused configuration, a missing input, an output
 // that cannot be written) end the process with status 1 after their message.
 void main_entry() {
-    py::object options = make_parser().attr("parse_args")();
+    py::object options = vak::standard_output::parse_command_line(make_parser());
     py::object conf = global("Config")();
     conf.attr("update")(py::module_::import("builtins").attr("vars")(options));
     py::object logger = global("logger");

@@ -1,4 +1,5 @@
 // The tidy_parallel command line.
+#include "shared/standard_output.h"
 #include "vak/commands/tidy_parallel/tidy_support.h"
 
 namespace vak::tidy {
@@ -28,7 +29,7 @@ void main_entry() {
     add("--escape", py::arg("action") = "store_true", py::arg("help") = "escape special characters (default: %(default)s)");
     add("--normalize", py::arg("action") = "store_true",
         py::arg("help") = "perform unicode normalization (default: %(default)s)");
-    py::object options = parser.attr("parse_args")();
+    py::object options = vak::standard_output::parse_command_line(parser);
     py::object logger = global("logger");
     logger.attr("debug")(options);
     try {

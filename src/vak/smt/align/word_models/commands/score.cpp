@@ -3,6 +3,7 @@
 // best alignments of a corpus.
 #include <string>
 
+#include "shared/standard_output.h"
 #include "vak/common/vocab/string_enumerator.h"
 #include "vak/smt/align/word_models/commands/functions.h"
 #include "vak/smt/align/word_models/commands/input_copies.h"
@@ -129,7 +130,7 @@ py::object score_word_model(py::handle conf_arg, const py::kwargs& others) {
 }
 
 py::object score_model(py::object parser, py::object score_func) {
-    py::object options = parser.attr("parse_args")();
+    py::object options = vak::standard_output::parse_command_line(parser);
     py::object conf =
         py::module_::import("vak.common.config").attr("Config")(py::module_::import("builtins").attr("vars")(options));
     py::object result;

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "shared/machine_args.h"
+#include "shared/standard_output.h"
 #include "vak/smt/align/word_models/align_types.h"
 #include "vak/smt/align/word_models/commands/support.h"
 
@@ -136,7 +137,7 @@ py::object train_word_models(py::handle conf_arg, const py::kwargs& others) {
 }
 
 py::object train_model(py::object parser, py::object train_func) {
-    py::object options = parser.attr("parse_args")();
+    py::object options = vak::standard_output::parse_command_line(parser);
     py::object conf = py::module_::import("vak.common.config").attr("Config")(py::module_::import("builtins").attr("vars")(options));
     py::object block = py::module_::import("vak.common.logging")
                            .attr("using_config")(command_loggers(), py::arg("debug") = options.attr("debug"),
