@@ -243,7 +243,8 @@ def test_record_error_of_a_non_ascii_number_reaches_every_caller(tmp_path):
     result = run_vak(["filter", src, tmp_path / "out.txt", "c.c > 0"], tmp_path)
     assert result.returncode == 1
     lines = error_lines(result.stderr)
-    assert len(lines) == 1 and lines[0].endswith("] ValueError: " + message)
+    # the log says where the line is before what is wrong with it
+    assert len(lines) == 1 and lines[0].endswith("] file: %s, line: 2: ValueError: %s" % (src, message))
 
 
 def test_own_record_class_is_used(tmp_path):

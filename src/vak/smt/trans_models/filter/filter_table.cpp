@@ -48,27 +48,31 @@ py::object number_object(const records::Number& number) {
 class FastFilter {
 public:
     FastFilter(bool travatar, std::vector<FilterRule> rules, std::size_t nbest, py::object record_class,
-               rule_tools::TextSink& sink)
+               rule_tools::TextSink& sink, rule_tools::LinePlace& place)
         : travatar_(travatar), rules_(std::move(rules)), nbest_(nbest), record_class_(std::move(record_class)),
-          sink_(sink) {}
+          sink_(sink), place_(place) {}
 
     void run(rule_tools::BlockLineReader& lines) {
         std::string_view line;
         records::RecordLine current;
-        while (lines.next(line)) {
+        while (place_.next(lines, line)) {
             if (records::strip(line).empty()) continue;
             current.counts = records::Counts{};
             records::ReadError error;
             const bool ok = travatar_ ? records::read_travatar_line(line, current, error)
                                       : records::read_moses_line(line, current, error);
-            if (!ok) rule_tools::raise_record_error(record_class_, line);
+            if (!ok) place_.at(false, [&] { rule_tools::raise_record_error(record_class_, line); });
             if (current.src != last_src_) {
                 last_src_ = current.src;
                 if (kept_ > 0) write_group();
             }
             if (rule_tools::rules_hold(rules_, current.counts)) {
-                if (group_.size() <= kept_) group_.emplace_back();
+                if (group_.size() <= kept_) {
+                    group_.emplace_back();
+                    group_lines_.emplace_back();
+                }
                 std::swap(group_[kept_], current);
+                group_lines_[kept_] = place_.read;
                 ++kept_;
             }
         }
@@ -83,7 +87,14 @@ private:
                 const auto& features = group_[i].features;
                 auto found = std::find_if(features.begin(), features.end(),
                                           [](const records::Feature& f) { return f.key == "egfp"; });
-                if (found == features.end()) raise_key_error("egfp");
+                if (found == features.end()) {
+                    try {
+                        raise_key_error("egfp");
+                    } catch (py::error_already_set& missing) {
+                        place_.note(missing, group_lines_[i]);
+                        throw;
+                    }
+                }
                 egfp_.push_back(found->value.value);
             }
             rule_tools::nbest_order(egfp_, nbest_, order_);
@@ -122,8 +133,10 @@ private:
     std::size_t nbest_;
     py::object record_class_;
     rule_tools::TextSink& sink_;
+    rule_tools::LinePlace& place_;
     std::string last_src_;
     std::vector<records::RecordLine> group_;  // the first kept_ are the group's records
+    std::vector<std::size_t> group_lines_;    // and the numbers of their lines
     std::size_t kept_ = 0;
     std::vector<double> egfp_;
     std::vector<std::size_t> order_;
@@ -132,29 +145,60 @@ private:
 
 // ---- the loop through record objects ---------------------------------------
 
+// saveRecords of a group whose records came from the lines `numbers`: a
+// record without egfp that stops the n-best cut is named by its line.
+void save_group(py::handle save_file, const py::list& kept, const std::vector<std::size_t>& numbers,
+                py::handle nbest, const rule_tools::LinePlace& place) {
+    try {
+        save_records(save_file, kept, nbest);
+    } catch (py::error_already_set& error) {
+        if (!error.matches(PyExc_KeyError)) throw;
+        py::str egfp("egfp");
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            PyObject* features = PyObject_GetAttrString(PyList_GET_ITEM(kept.ptr(), i), "features");
+            const int holds = features == nullptr ? -1 : PySequence_Contains(features, egfp.ptr());
+            Py_XDECREF(features);
+            if (holds < 0) PyErr_Clear();
+            if (holds == 0) {
+                place.note(error, numbers[i]);
+                break;
+            }
+        }
+        throw;
+    }
+}
+
 void filter_objects(py::handle lines, py::handle save_file, const std::vector<FilterRule>& rules,
-                    py::handle nbest, py::handle record_class) {
+                    py::handle nbest, py::handle record_class, rule_tools::LinePlace& place) {
     py::object last_src = py::str("");
     py::list kept;
+    std::vector<std::size_t> numbers;  // of the kept records' lines
     py::object iterator = checked(PyObject_GetIter(lines.ptr()));
-    while (PyObject* raw = PyIter_Next(iterator.ptr())) {
-        py::object line = py::reinterpret_steal<py::object>(raw);
+    while (py::object line = place.next(iterator)) {
         if (rule_tools::is_blank_line(line)) continue;
-        py::object rec = checked(PyObject_CallOneArg(record_class.ptr(), line.ptr()));
-        py::object src = rec.attr("src");
-        const int differs = PyObject_RichCompareBool(src.ptr(), last_src.ptr(), Py_NE);
-        if (differs < 0) throw py::error_already_set();
+        py::object rec;
+        py::object src;
+        const int differs = place.at(false, [&] {
+            rec = checked(PyObject_CallOneArg(record_class.ptr(), line.ptr()));
+            src = rec.attr("src");
+            const int result = PyObject_RichCompareBool(src.ptr(), last_src.ptr(), Py_NE);
+            if (result < 0) throw py::error_already_set();
+            return result;
+        });
         if (differs) {
             last_src = src;
             if (PyList_GET_SIZE(kept.ptr()) > 0) {
-                save_records(save_file, kept, nbest);
+                save_group(save_file, kept, numbers, nbest, place);
                 kept = py::list();
+                numbers.clear();
             }
         }
-        if (match_rules(rec, rules)) kept.append(rec);
+        if (place.at(false, [&] { return match_rules(rec, rules); })) {
+            kept.append(rec);
+            numbers.push_back(place.read);
+        }
     }
-    if (PyErr_Occurred()) throw py::error_already_set();
-    if (PyList_GET_SIZE(kept.ptr()) > 0) save_records(save_file, kept, nbest);
+    if (PyList_GET_SIZE(kept.ptr()) > 0) save_group(save_file, kept, numbers, nbest, place);
 }
 
 }  // namespace
@@ -271,17 +315,18 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
     }
 
     std::optional<rule_tools::TextSink> sink;
+    rule_tools::LinePlace place(src_file);
     try {
         if (viewed.reads_stream) {
             rule_tools::BlockLineReader block_lines(rule_tools::block_source(viewed.stream, lines), false,
                                                     rule_tools::Decoding::kBackslashReplace);
             sink.emplace(rule_tools::TextSink::for_own_stream(output));
-            FastFilter(travatar, std::move(parsed), limit, record_class, *sink).run(block_lines);
+            FastFilter(travatar, std::move(parsed), limit, record_class, *sink, place).run(block_lines);
             sink->flush();
             lines.attr("close")();
             viewed.stream.attr("close")();
         } else {
-            filter_objects(lines, output, parsed, nbest, record_class);
+            filter_objects(lines, output, parsed, nbest, record_class, place);
             if (viewed.stream) viewed.stream.attr("close")();
         }
     } catch (py::error_already_set&) {

@@ -76,12 +76,13 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
     }
 
     vak::rule_tools::GlueLabels labels;
+    vak::rule_tools::LinePlace place(src_rule_table);
     try {
         if (input.block_read) {
             vak::rule_tools::BlockLineReader lines(input.blocks, input.universal_newlines, input.decoding);
             std::string_view line;
             vak::records::RecordLine record;
-            while (lines.next(line)) {
+            while (place.next(lines, line)) {
                 if (vak::records::strip(line).empty()) continue;
                 std::string_view src;
                 if (vak::rule_tools::plain_travatar_source(line, src)) {
@@ -90,14 +91,16 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
                 }
                 vak::records::ReadError error;
                 if (!vak::records::read_travatar_line(line, record, error)) {
-                    vak::rule_tools::raise_record_error(record_class, line);
+                    place.at(false, [&] { vak::rule_tools::raise_record_error(record_class, line); });
                 }
                 labels.add_source(record.src);
             }
         } else {
-            for (py::handle line : py::iter(input.source)) {
+            py::object iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(input.source.ptr()));
+            if (!iterator) throw py::error_already_set();
+            while (py::object line = place.next(iterator)) {
                 if (vak::rule_tools::is_blank_line(line)) continue;
-                add_record_source(record_class, line, labels);
+                place.at(false, [&] { add_record_source(record_class, line, labels); });
             }
         }
         input.finish();

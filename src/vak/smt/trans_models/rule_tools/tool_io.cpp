@@ -281,9 +281,76 @@ void close_after_error(py::handle stream) noexcept {
     PyErr_Restore(type, value, traceback);
 }
 
+LinePlace::LinePlace(py::handle source) {
+    if (is_path(source)) {
+        name_ = py::reinterpret_borrow<py::object>(source);
+        return;
+    }
+    // A caller's open file names itself; anything else stays nameless.
+    PyObject* name = PyObject_GetAttrString(source.ptr(), "name");
+    if (name == nullptr) {
+        PyErr_Clear();
+        return;
+    }
+    name_ = py::reinterpret_steal<py::object>(name);
+    if (!PyUnicode_Check(name)) name_ = py::object();
+}
+
+void LinePlace::note(py::error_already_set& error, std::size_t line_number) const {
+    if (!error.matches(PyExc_Exception)) return;
+    py::object text = py::reinterpret_steal<py::object>(
+        name_ ? PyUnicode_FromFormat("file: %U, line: %zu", name_.ptr(), line_number)
+              : PyUnicode_FromFormat("line: %zu", line_number));
+    if (!text) {
+        PyErr_Clear();
+        return;
+    }
+    // What BaseException.add_note does (the method is new in Python 3.11).
+    py::object value = error.value();
+    PyObject* notes = PyObject_GetAttrString(value.ptr(), "__notes__");
+    if (notes == nullptr) {
+        PyErr_Clear();
+        notes = PyList_New(0);
+        if (notes == nullptr || PyObject_SetAttrString(value.ptr(), "__notes__", notes) < 0) {
+            Py_XDECREF(notes);
+            PyErr_Clear();
+            return;
+        }
+    }
+    if (PyList_Check(notes) && PyList_Append(notes, text.ptr()) < 0) PyErr_Clear();
+    Py_DECREF(notes);
+}
+
+bool LinePlace::next(BlockLineReader& lines, std::string_view& line) {
+    if (!at(true, [&] { return lines.next(line); })) return false;
+    ++read;
+    return true;
+}
+
+py::object LinePlace::next(py::handle iterator) {
+    PyObject* item = PyIter_Next(iterator.ptr());
+    if (item == nullptr) {
+        if (PyErr_Occurred()) at(true, [] { throw py::error_already_set(); });
+        return py::object();
+    }
+    ++read;
+    return py::reinterpret_steal<py::object>(item);
+}
+
 void log_command_failure(py::handle logger, py::error_already_set& error) {
     py::object value = error.value();
-    std::string message = py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
+    std::string message;
+    // The notes come first: "file: <path>, line: <n>: ValueError: ...".
+    PyObject* notes = PyObject_GetAttrString(value.ptr(), "__notes__");
+    if (notes == nullptr) {
+        PyErr_Clear();
+    } else {
+        py::object held = py::reinterpret_steal<py::object>(notes);
+        if (PyList_Check(notes)) {
+            for (py::handle note : held) message += py::str(note).cast<std::string>() + ": ";
+        }
+    }
+    message += py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
     const std::string text = py::str(value).cast<std::string>();
     if (!text.empty()) message += ": " + text;
     for (char& c : message) {

@@ -149,9 +149,44 @@ VAK_CORE_API bool is_blank_line(py::handle line);
 // the error path, where the first error is the one to report.
 VAK_CORE_API void close_after_error(py::handle stream) noexcept;
 
+// Where a tool is in its input, so that an error that a line causes says
+// where that line is: the note "file: <path>, line: <n>" (n counted from 1,
+// blank lines included) is added to the error, which keeps its type and
+// message. The name is the path given, or the text `name` of a caller's
+// stream; an input without one gives "line: <n>".
+class VAK_CORE_API LinePlace {
+public:
+    explicit LinePlace(py::handle source);
+    // Lines read whole so far; the one being handled is number `read`.
+    std::size_t read = 0;
+    // Runs `step` (reading the next line: `ahead` true, the line after the
+    // last one read; else handling the last line read) and notes the line
+    // on an error of the kind Exception that it raises.
+    template <class Step>
+    auto at(bool ahead, Step&& step) -> decltype(step()) {
+        try {
+            return step();
+        } catch (py::error_already_set& error) {
+            note(error, ahead ? read + 1 : read);
+            throw;
+        }
+    }
+    void note(py::error_already_set& error, std::size_t line_number) const;
+
+    // The next line of `lines` (false at the end) or the next item of
+    // `iterator` (a null object at the end), counted; a reading error is
+    // noted with the line being read.
+    bool next(BlockLineReader& lines, std::string_view& line);
+    py::object next(py::handle iterator);
+
+private:
+    py::object name_;
+};
+
 // The body of a command's entry function: an error of the kind Exception
-// raised by `body` is logged by `logger` on one line ("<type>: <message>")
-// and ends the process with status 1.
+// raised by `body` is logged by `logger` on one line ("<type>: <message>",
+// after the notes of the error, such as the place of the line that caused
+// it) and ends the process with status 1.
 template <class Body>
 void run_command(py::handle logger, Body&& body);
 
