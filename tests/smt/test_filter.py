@@ -70,6 +70,13 @@ A3 = tline("a", 0.5, trg="t3")
          [tline("a", 0.1), tline("b", 0.2), tline("a", 0.3, trg="u")]),
         # blank lines make no record and do not end a group
         ([A1, "\n", "  \t \n", A2, A3, "\n"], [], 1, [A2]),
+        # a limit of any size: past every group it keeps all, in egfp order;
+        # a very negative one sets no limit
+        ([A1, A2, A3], [], 2**63, [A2, A3, A1]),
+        ([A1, A2, A3], [], 2**64, [A2, A3, A1]),
+        ([A1, A2, A3], [], 10**40, [A2, A3, A1]),
+        ([A1, A2, A3], [], -2**64, [A1, A2, A3]),
+        ([A1, A2, A3], [], -10**40, [A1, A2, A3]),
     ],
 )
 def test_groups_rules_and_nbest(tmp_path, how, lines, rules, nbest, kept):
@@ -332,3 +339,14 @@ def test_command_usage(tmp_path):
         result = run_vak(["filter", *args], tmp_path)
         assert result.returncode == 2
         assert not (tmp_path / "out.gz").exists()
+
+
+@pytest.mark.parametrize("nbest, kept", [("9223372036854775808", [A2, A3, A1]),
+                                         ("-99999999999999999999999", [A1, A2, A3])])
+def test_command_takes_an_nbest_of_any_size(tmp_path, nbest, kept):
+    src = tmp_path / "table.txt"
+    src.write_text(A1 + A2 + A3)
+    result = run_vak(["filter", src, tmp_path / "out.gz", "c.c > 0", "-n", nbest], tmp_path)
+    assert result.returncode == 0, result.stderr
+    with gzip.open(tmp_path / "out.gz", "rt") as f:
+        assert f.read() == "".join(written(line) for line in kept)

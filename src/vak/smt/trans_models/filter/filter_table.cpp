@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -232,7 +233,14 @@ std::size_t nbest_limit(py::handle nbest) {
     const int positive = PyObject_RichCompareBool(nbest.ptr(), py::int_(0).ptr(), Py_GT);
     if (positive < 0) throw py::error_already_set();
     if (!positive) return 0;
-    const std::int64_t value = machine_args::to_int64(nbest);
+    // A limit past every group's size keeps every record, however large.
+    py::object number = machine_args::integer_of(nbest);
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+    if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow > 0 || static_cast<unsigned long long>(value) > std::numeric_limits<std::size_t>::max()) {
+        return std::numeric_limits<std::size_t>::max();
+    }
     return static_cast<std::size_t>(value);
 }
 
