@@ -6,6 +6,8 @@ scripts."""
 import gzip
 import os
 import re
+import subprocess
+import sys
 
 import pytest
 
@@ -272,3 +274,81 @@ def test_missing_egfp_names_the_record_line(tmp_path):
     result = run_vak(["filter", src, tmp_path / "out.txt", "c.c > 0", "-n", "1"], tmp_path)
     assert result.returncode == 1
     assert error_lines(result.stderr)[0].endswith("] file: %s, line: 3: KeyError: 'egfp'" % src)
+
+
+# A Ctrl-C can land anywhere in the interpreter's gzip writer, which is
+# Python code: between compressing and writing, or before the checksum is
+# updated. A profile hook sends SIGINT at the k-th zlib call the writer makes
+# (k over the whole run, its close included); the output must still be a
+# whole gzip file of a prefix of whole lines, and the interrupt must still
+# end the run.
+INTERRUPT_SCRIPT = r'''
+import gzip, os, signal, sys, zlib
+from vak.smt.trans_models import filter as rule_filter, glue_rulegen, records, rule_convert
+
+tool = sys.argv[1]
+lines = []
+for i in range(40000):
+    src = 'x0:NP "s%d" @ L%d' % (i // 3, i % (5 if tool != "glue" else 4000))
+    lines.append('%s ||| "t%d%s" x0:NP ||| egfp=0.%d p=1 ||| %d 4 4 ||| 0-0 1-1\n'
+                 % (src, i, "w" * (i % 50), i % 9, 1 + i % 3))
+with open("table.txt", "w") as f:
+    f.writelines(lines)
+with open("extract.txt", "w") as f:
+    for line in lines:
+        fields = line.rstrip("\n").split(" ||| ")
+        f.write(" ||| ".join([fields[0], fields[1], "1", fields[4]]) + "\n")
+
+def run(out):
+    if tool == "filter":
+        rule_filter.filterTravatarTable("table.txt", out, ["c.c > 1"], 2)
+    elif tool == "filter records":
+        rule_filter.filterTable("table.txt", out, ["c.c > 1"], 2, type("R", (records.TravatarRecord,), {}))
+    elif tool == "convert":
+        rule_convert.convertTravatarExtract("extract.txt", out, reverse=True)
+    else:
+        glue_rulegen.glueRulegen("table.txt", out)
+
+calls = [0, 0]
+def hook(frame, event, arg):
+    if event == "c_call" and frame.f_code.co_filename.endswith("gzip.py"):
+        owner = getattr(arg, "__self__", None)
+        if owner is zlib or type(owner).__module__ == "zlib":
+            calls[0] += 1
+            if calls[0] == calls[1]:
+                os.kill(os.getpid(), signal.SIGINT)
+
+sys.setprofile(hook)
+run("full.gz")
+sys.setprofile(None)
+total = calls[0]
+with gzip.open("full.gz", "rt") as f:
+    full = f.read()
+assert full.count("\n") > 100 and total > 3, total
+for k in sorted({1, 2, 3, 4, 5, 7, total // 3, total // 2, total - 2, total - 1, total}):
+    calls[:] = [0, k]
+    sys.setprofile(hook)
+    try:
+        run("cut.gz")
+        interrupted = False
+    except KeyboardInterrupt:
+        interrupted = True
+    sys.setprofile(None)
+    with gzip.open("cut.gz", "rt") as f:
+        got = f.read()
+    assert interrupted, k
+    assert full.startswith(got) and got.endswith("\n") or not got, k
+    # the interpreter's own handler is back in place
+    assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
+print("ok", total)
+'''
+
+
+@pytest.mark.parametrize("tool", ["filter", "filter records", "convert", "glue"])
+def test_interrupted_gzip_output_is_whole(tmp_path, tool):
+    env = {k: v for k, v in os.environ.items() if k not in ("VAK_DEBUG", "DEBUG", "VAK_COLOR", "COLOR")}
+    env["VAK_QUIET"] = "1"
+    done = subprocess.run([sys.executable, "-c", INTERRUPT_SCRIPT, tool], cwd=str(tmp_path), env=env,
+                          capture_output=True, text=True, timeout=300)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.startswith("ok")

@@ -169,8 +169,50 @@ void save_group(py::handle save_file, const py::list& kept, const std::vector<st
     }
 }
 
-void filter_objects(py::handle lines, py::handle save_file, const std::vector<FilterRule>& rules,
+// Where the groups of the record loop are written: a caller's stream
+// directly; an output opened here through a text buffer that is handed on
+// in large pieces, each under an interrupt hold (a gzip output must not be
+// cut inside its writer).
+class GroupOutput {
+public:
+    GroupOutput(py::handle output, bool own) : output_(py::reinterpret_borrow<py::object>(output)) {
+        if (own) buffer_ = py::module_::import("io").attr("StringIO")();
+    }
+    py::handle target() const { return buffer_ ? buffer_ : output_; }
+    void after_group() {
+        if (buffer_ && machine_args::to_int64(buffer_.attr("tell")()) >= kPiece) drain();
+    }
+    void drain() {
+        if (!buffer_) return;
+        py::object text = buffer_.attr("getvalue")();
+        buffer_.attr("seek")(0);
+        buffer_.attr("truncate")();
+        if (PyUnicode_GET_LENGTH(text.ptr()) == 0) return;
+        rule_tools::InterruptHold hold;
+        output_.attr("write")(text);
+        hold.release();
+    }
+    // On the error path: what was written before the error goes on.
+    void drain_after_error() noexcept {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        try {
+            drain();
+        } catch (...) {
+            PyErr_Clear();
+        }
+        PyErr_Restore(type, value, traceback);
+    }
+
+private:
+    static constexpr std::int64_t kPiece = std::int64_t(1) << 20;
+    py::object output_;
+    py::object buffer_;
+};
+
+void filter_objects(py::handle lines, GroupOutput& output, const std::vector<FilterRule>& rules,
                     py::handle nbest, py::handle record_class, rule_tools::LinePlace& place) {
+    const py::handle save_file = output.target();
     py::object last_src = py::str("");
     py::list kept;
     std::vector<std::size_t> numbers;  // of the kept records' lines
@@ -192,6 +234,7 @@ void filter_objects(py::handle lines, py::handle save_file, const std::vector<Fi
                 save_group(save_file, kept, numbers, nbest, place);
                 kept = py::list();
                 numbers.clear();
+                output.after_group();
             }
         }
         if (place.at(false, [&] { return match_rules(rec, rules); })) {
@@ -200,6 +243,7 @@ void filter_objects(py::handle lines, py::handle save_file, const std::vector<Fi
         }
     }
     if (PyList_GET_SIZE(kept.ptr()) > 0) save_group(save_file, kept, numbers, nbest, place);
+    output.drain();
 }
 
 }  // namespace
@@ -334,7 +378,13 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
             lines.attr("close")();
             viewed.stream.attr("close")();
         } else {
-            filter_objects(lines, output, parsed, nbest, record_class, place);
+            GroupOutput groups(output, save_path);
+            try {
+                filter_objects(lines, groups, parsed, nbest, record_class, place);
+            } catch (py::error_already_set&) {
+                groups.drain_after_error();
+                throw;
+            }
             if (viewed.stream) viewed.stream.attr("close")();
         }
     } catch (py::error_already_set&) {
@@ -350,7 +400,11 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
         throw;
     }
     // Closed also when the caller passed it in open.
-    output.attr("close")();
+    if (save_path) {
+        rule_tools::close_output(output);
+    } else {
+        output.attr("close")();
+    }
 }
 
 }  // namespace vak::filter

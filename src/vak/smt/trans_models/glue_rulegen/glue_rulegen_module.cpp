@@ -7,6 +7,7 @@
 // line. Either way only the source side of each record is used.
 #include <pybind11/pybind11.h>
 
+#include <optional>
 #include <string>
 
 #include "shared/machine_args.h"
@@ -109,17 +110,20 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
         labels.write(text);
         py::object write = output.attr("write");
         std::size_t begin = 0;
+        std::optional<vak::rule_tools::InterruptHold> hold;
+        if (save_path) hold.emplace();
         while (begin < text.size()) {
             const std::size_t end = text.find('\n', begin) + 1;
             write(vak::rule_tools::text_of(std::string_view(text).substr(begin, end - begin)));
             begin = end;
         }
+        if (hold) hold->release();
     } catch (py::error_already_set&) {
         if (save_path) vak::rule_tools::close_after_error(output);
         input.abandon();
         throw;
     }
-    if (save_path) output.attr("close")();
+    if (save_path) vak::rule_tools::close_output(output);
 }
 
 void main_entry() {

@@ -173,10 +173,16 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
                 } else {
                     py::object converted = place.at(false, [&] { return convert_with_records(line, options); });
                     if (!converted.is_none()) {
-                        if (sink) sink->flush();
-                        write(converted);
-                        // The sink may write past the text layer: keep the order.
-                        if (sink) output.attr("flush")();
+                        if (sink) {
+                            sink->flush();
+                            // The sink writes past the text layer: keep the order.
+                            vak::rule_tools::InterruptHold hold;
+                            write(converted);
+                            output.attr("flush")();
+                            hold.release();
+                        } else {
+                            write(converted);
+                        }
                     }
                 }
                 emit(out);
@@ -197,7 +203,11 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
         throw;
     }
     // Closed also when the caller passed it in open.
-    output.attr("close")();
+    if (save_path) {
+        vak::rule_tools::close_output(output);
+    } else {
+        output.attr("close")();
+    }
 }
 
 py::object create_parser() {
