@@ -70,6 +70,13 @@ A3 = tline("a", 0.5, trg="t3")
          [tline("a", 0.1), tline("b", 0.2), tline("a", 0.3, trg="u")]),
         # blank lines make no record and do not end a group
         ([A1, "\n", "  \t \n", A2, A3, "\n"], [], 1, [A2]),
+        # a limit of any size: past every group it keeps all, in egfp order;
+        # a very negative one sets no limit
+        ([A1, A2, A3], [], 2**63, [A2, A3, A1]),
+        ([A1, A2, A3], [], 2**64, [A2, A3, A1]),
+        ([A1, A2, A3], [], 10**40, [A2, A3, A1]),
+        ([A1, A2, A3], [], -2**64, [A1, A2, A3]),
+        ([A1, A2, A3], [], -10**40, [A1, A2, A3]),
     ],
 )
 def test_groups_rules_and_nbest(tmp_path, how, lines, rules, nbest, kept):
@@ -243,7 +250,8 @@ def test_record_error_of_a_non_ascii_number_reaches_every_caller(tmp_path):
     result = run_vak(["filter", src, tmp_path / "out.txt", "c.c > 0"], tmp_path)
     assert result.returncode == 1
     lines = error_lines(result.stderr)
-    assert len(lines) == 1 and lines[0].endswith("] ValueError: " + message)
+    # the log says where the line is before what is wrong with it
+    assert len(lines) == 1 and lines[0].endswith("] file: %s, line: 2: ValueError: %s" % (src, message))
 
 
 def test_own_record_class_is_used(tmp_path):
@@ -331,3 +339,14 @@ def test_command_usage(tmp_path):
         result = run_vak(["filter", *args], tmp_path)
         assert result.returncode == 2
         assert not (tmp_path / "out.gz").exists()
+
+
+@pytest.mark.parametrize("nbest, kept", [("9223372036854775808", [A2, A3, A1]),
+                                         ("-99999999999999999999999", [A1, A2, A3])])
+def test_command_takes_an_nbest_of_any_size(tmp_path, nbest, kept):
+    src = tmp_path / "table.txt"
+    src.write_text(A1 + A2 + A3)
+    result = run_vak(["filter", src, tmp_path / "out.gz", "c.c > 0", "-n", nbest], tmp_path)
+    assert result.returncode == 0, result.stderr
+    with gzip.open(tmp_path / "out.gz", "rt") as f:
+        assert f.read() == "".join(written(line) for line in kept)

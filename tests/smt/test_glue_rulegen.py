@@ -162,4 +162,5 @@ def test_command_reports_the_record_error(tmp_path):
     result = run_vak(["glue-rulegen", src, tmp_path / "glue.txt"], tmp_path)
     assert result.returncode == 1
     lines = error_lines(result.stderr)
-    assert len(lines) == 1 and lines[0].endswith("] ValueError: could not convert string to float: '\u00e9'")
+    assert len(lines) == 1
+    assert lines[0].endswith("] file: %s, line: 2: ValueError: could not convert string to float: '\u00e9'" % src)

@@ -5,6 +5,9 @@ scripts."""
 
 import gzip
 import os
+import re
+import subprocess
+import sys
 
 import pytest
 
@@ -138,7 +141,9 @@ def test_lines_before_a_truncation_are_written(tmp_path, tool):
     out.unlink()
     result = run_vak(command, tmp_path)
     assert result.returncode == 1
-    assert error_lines(result.stderr)[-1].endswith("] EOFError: " + TRUNCATED)
+    # the place is that of the line the member broke off in
+    assert re.search(r"\] file: %s, line: \d+: EOFError: %s$" % (re.escape(str(src)), TRUNCATED),
+                     error_lines(result.stderr)[-1])
     assert out.read_text() == expected
 
 
@@ -180,3 +185,170 @@ def test_launchers(command, target):
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     with open(os.path.join(root, "pyproject.toml"), encoding="utf-8") as f:
         assert 'vak-%s = "%s"\n' % (command, target) in f.read()
+
+
+def bad_line_case(tool, count, bad_at):
+    """Input lines of `tool` with a blank line near the start and a line that
+    the tool refuses at index `bad_at`; with the error that line raises."""
+    lines = big_lines(count, lambda i: "\n")
+    if tool == "rule-convert":
+        lines = extract_of(lines)
+        bad = "a ||| b ||| 1 ||| 0-zz\n"
+        try:
+            records.getRevAlignSet({"0-zz"})
+        except ValueError as error:
+            expected = error
+    else:
+        bad = "a ||| b ||| egfp=zz ||| 1 1 1 ||| 0-0\n"
+        expected = ValueError("could not convert string to float: 'zz'")
+    lines[3] = "\n"
+    lines[bad_at] = bad
+    return lines, expected
+
+
+def run_tool(tool, src, out, progress=False):
+    if tool == "filter":
+        rule_filter.filterTable(src, out, ["c.c > 0"], 0, records.TravatarRecord)
+    elif tool == "rule-convert":
+        rule_convert.convertTravatarExtract(src, out, reverse=True, progress=progress)
+    else:
+        glue_rulegen.glueRulegen(src, out, progress)
+
+
+TOOLS = ["filter", "rule-convert", "glue-rulegen"]
+
+
+# A bad line deep in a table read in blocks: the command names the file and
+# the line (counted from 1, blank lines included) before the error.
+@pytest.mark.parametrize("compressed", [False, True], ids=["plain", "gzip"])
+@pytest.mark.parametrize("tool", TOOLS)
+def test_command_names_the_bad_line(tmp_path, tool, compressed):
+    lines, expected = bad_line_case(tool, 20000, 15000)
+    src = tmp_path / ("table.gz" if compressed else "table.txt")
+    with (gzip.open if compressed else open)(src, "wt", encoding="utf-8") as f:
+        f.writelines(lines)
+    args = {"filter": ["c.c > 0"], "rule-convert": ["--reverse"], "glue-rulegen": []}[tool]
+    result = run_vak([tool, src, tmp_path / "out.txt", *args], tmp_path)
+    assert result.returncode == 1
+    logged = error_lines(result.stderr)
+    assert len(logged) == 1
+    assert logged[0].endswith("] file: %s, line: 15001: %s: %s" % (src, type(expected).__name__, expected))
+
+
+# Library callers get the error itself, its type and message unchanged, with
+# the place as a note: the path or the open file's name, or only the line
+# number for an input without a name.
+# (The filter always reads through the progress view: no progress option.)
+@pytest.mark.parametrize("tool, given", [(tool, given) for tool in TOOLS
+                                         for given in ("path", "progress path", "open file", "list")
+                                         if (tool, given) != ("filter", "progress path")])
+def test_library_error_carries_the_place(tmp_path, tool, given):
+    lines, expected = bad_line_case(tool, 50, 40)
+    path = tmp_path / "table.txt"
+    path.write_text("".join(lines), encoding="utf-8")
+    progress_on = given == "progress path"
+    if given == "list":
+        src, place = lines, "line: 41"
+    elif given == "open file":
+        src = open(path, "rb" if tool == "filter" else "r", encoding=None if tool == "filter" else "utf-8")
+        place = "file: %s, line: 41" % path
+    else:
+        src, place = str(path), "file: %s, line: 41" % path
+    with pytest.raises(type(expected)) as caught:
+        run_tool(tool, src, Sink(), progress=progress_on)
+    if given == "open file":
+        src.close()
+    assert str(caught.value) == str(expected)
+    assert caught.value.__notes__ == [place]
+
+
+def test_missing_egfp_names_the_record_line(tmp_path):
+    lines = ["a ||| b ||| egfp=-1 ||| 1 1 1 ||| 0-0\n", "\n", "a ||| c ||| p=1 ||| 1 1 1 ||| 0-0\n",
+             "b ||| c ||| egfp=-1 ||| 1 1 1 ||| 0-0\n"]
+    src = tmp_path / "table.txt"
+    src.write_text("".join(lines))
+    for source, place in ((str(src), "file: %s, line: 3" % src), (lines, "line: 3")):
+        with pytest.raises(KeyError) as caught:
+            rule_filter.filterTable(source, Sink(), [], 1, records.TravatarRecord)
+        assert caught.value.__notes__ == [place]
+    result = run_vak(["filter", src, tmp_path / "out.txt", "c.c > 0", "-n", "1"], tmp_path)
+    assert result.returncode == 1
+    assert error_lines(result.stderr)[0].endswith("] file: %s, line: 3: KeyError: 'egfp'" % src)
+
+
+# A Ctrl-C can land anywhere in the interpreter's gzip writer, which is
+# Python code: between compressing and writing, or before the checksum is
+# updated. A profile hook sends SIGINT at the k-th zlib call the writer makes
+# (k over the whole run, its close included); the output must still be a
+# whole gzip file of a prefix of whole lines, and the interrupt must still
+# end the run.
+INTERRUPT_SCRIPT = r'''
+import gzip, os, signal, sys, zlib
+from vak.smt.trans_models import filter as rule_filter, glue_rulegen, records, rule_convert
+
+tool = sys.argv[1]
+lines = []
+for i in range(40000):
+    src = 'x0:NP "s%d" @ L%d' % (i // 3, i % (5 if tool != "glue" else 4000))
+    lines.append('%s ||| "t%d%s" x0:NP ||| egfp=0.%d p=1 ||| %d 4 4 ||| 0-0 1-1\n'
+                 % (src, i, "w" * (i % 50), i % 9, 1 + i % 3))
+with open("table.txt", "w") as f:
+    f.writelines(lines)
+with open("extract.txt", "w") as f:
+    for line in lines:
+        fields = line.rstrip("\n").split(" ||| ")
+        f.write(" ||| ".join([fields[0], fields[1], "1", fields[4]]) + "\n")
+
+def run(out):
+    if tool == "filter":
+        rule_filter.filterTravatarTable("table.txt", out, ["c.c > 1"], 2)
+    elif tool == "filter records":
+        rule_filter.filterTable("table.txt", out, ["c.c > 1"], 2, type("R", (records.TravatarRecord,), {}))
+    elif tool == "convert":
+        rule_convert.convertTravatarExtract("extract.txt", out, reverse=True)
+    else:
+        glue_rulegen.glueRulegen("table.txt", out)
+
+calls = [0, 0]
+def hook(frame, event, arg):
+    if event == "c_call" and frame.f_code.co_filename.endswith("gzip.py"):
+        owner = getattr(arg, "__self__", None)
+        if owner is zlib or type(owner).__module__ == "zlib":
+            calls[0] += 1
+            if calls[0] == calls[1]:
+                os.kill(os.getpid(), signal.SIGINT)
+
+sys.setprofile(hook)
+run("full.gz")
+sys.setprofile(None)
+total = calls[0]
+with gzip.open("full.gz", "rt") as f:
+    full = f.read()
+assert full.count("\n") > 100 and total > 3, total
+for k in sorted({1, 2, 3, 4, 5, 7, total // 3, total // 2, total - 2, total - 1, total}):
+    calls[:] = [0, k]
+    sys.setprofile(hook)
+    try:
+        run("cut.gz")
+        interrupted = False
+    except KeyboardInterrupt:
+        interrupted = True
+    sys.setprofile(None)
+    with gzip.open("cut.gz", "rt") as f:
+        got = f.read()
+    assert interrupted, k
+    assert full.startswith(got) and got.endswith("\n") or not got, k
+    # the interpreter's own handler is back in place
+    assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
+print("ok", total)
+'''
+
+
+@pytest.mark.parametrize("tool", ["filter", "filter records", "convert", "glue"])
+def test_interrupted_gzip_output_is_whole(tmp_path, tool):
+    env = {k: v for k, v in os.environ.items() if k not in ("VAK_DEBUG", "DEBUG", "VAK_COLOR", "COLOR")}
+    env["VAK_QUIET"] = "1"
+    done = subprocess.run([sys.executable, "-c", INTERRUPT_SCRIPT, tool], cwd=str(tmp_path), env=env,
+                          capture_output=True, text=True, timeout=300)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.startswith("ok")

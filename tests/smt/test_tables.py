@@ -1,3 +1,6 @@
+import collections.abc
+import contextlib
+import gc
 import gzip
 import itertools
 import logging as std_logging
@@ -5,6 +8,7 @@ import os
 import subprocess
 import sys
 import threading
+import weakref
 
 import pytest
 
@@ -514,10 +518,59 @@ def test_find_trg_errors_at_call(columns, moses):
         moses.find_trg("x y", 0)
     with pytest.raises(TypeError):
         moses.find_trg(1)
-    g = moses.find_trg("x y")  # no target key: fails when it reaches the search
-    with pytest.raises(AttributeError):
-        next(g)
-    assert list(moses.find_trg("unknown")) == []
+    # No target key: a clear error at the call, for a known target or not.
+    for args, error in ((("x y",), AttributeError), (("unknown",), AttributeError), (("x y", 0), TypeError)):
+        with pytest.raises(error, match=r"^find_trg needs the target key: load the table with trg_key=True$"):
+            moses.find_trg(*args)
+
+
+# Lookups are generators: next, send, throw and close as a generator has them.
+@pytest.mark.parametrize("lookup", [lambda t: t.find(""), lambda t: iter(t), lambda t: t.find_src("s2"),
+                                    lambda t: t.find_trg("A |COL| B"), lambda t: t.find_trg("A", 0)],
+                         ids=["find", "iter", "find_src", "find_trg", "find_trg-column"])
+def test_lookups_are_generators(columns, lookup):
+    everything = lines_of(lookup(columns))
+    assert everything
+    g = lookup(columns)
+    assert isinstance(g, collections.abc.Generator)
+    with contextlib.closing(g) as opened:
+        assert lines_of([opened.send(None)]) == everything[:1]
+    assert list(g) == []  # closed: nothing more, and closing again is fine
+    g.close()
+
+    g = lookup(columns)
+    with pytest.raises(TypeError, match="just-started"):
+        g.send(1)
+    assert lines_of([g.send(None)] + list(g)) == everything  # a refused send does not end it
+    with pytest.raises(StopIteration):
+        g.send(None)
+
+    g = lookup(columns)
+    next(g)
+    with pytest.raises(KeyError) as caught:
+        g.throw(KeyError, "k")
+    assert caught.value.args == ("k",)
+    assert list(g) == []
+    error = ValueError("v")
+    with pytest.raises(ValueError) as caught:
+        lookup(columns).throw(error)
+    assert caught.value is error
+    with pytest.raises(TypeError):
+        lookup(columns).throw(1)
+
+
+@pytest.mark.parametrize("end", [list, lambda g: g.close(), lambda g: pytest.raises(ValueError, g.throw, ValueError)],
+                         ids=["exhausted", "closed", "thrown"])
+def test_an_ended_lookup_lets_its_table_go(write_table, end):
+    table = type("Held", (tables.Table,), {})(write_table(MOSES_LINES), Rec)  # a subclass takes weak references
+    ref = weakref.ref(table)
+    g = table.find("")
+    next(g)
+    del table
+    gc.collect()
+    assert ref() is not None  # an open lookup keeps its table alive
+    end(g)
+    assert ref() is None
 
 
 class PassTracks(tables.Table):

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,27 +49,31 @@ py::object number_object(const records::Number& number) {
 class FastFilter {
 public:
     FastFilter(bool travatar, std::vector<FilterRule> rules, std::size_t nbest, py::object record_class,
-               rule_tools::TextSink& sink)
+               rule_tools::TextSink& sink, rule_tools::LinePlace& place)
         : travatar_(travatar), rules_(std::move(rules)), nbest_(nbest), record_class_(std::move(record_class)),
-          sink_(sink) {}
+          sink_(sink), place_(place) {}
 
     void run(rule_tools::BlockLineReader& lines) {
         std::string_view line;
         records::RecordLine current;
-        while (lines.next(line)) {
+        while (place_.next(lines, line)) {
             if (records::strip(line).empty()) continue;
             current.counts = records::Counts{};
             records::ReadError error;
             const bool ok = travatar_ ? records::read_travatar_line(line, current, error)
                                       : records::read_moses_line(line, current, error);
-            if (!ok) rule_tools::raise_record_error(record_class_, line);
+            if (!ok) place_.at(false, [&] { rule_tools::raise_record_error(record_class_, line); });
             if (current.src != last_src_) {
                 last_src_ = current.src;
                 if (kept_ > 0) write_group();
             }
             if (rule_tools::rules_hold(rules_, current.counts)) {
-                if (group_.size() <= kept_) group_.emplace_back();
+                if (group_.size() <= kept_) {
+                    group_.emplace_back();
+                    group_lines_.emplace_back();
+                }
                 std::swap(group_[kept_], current);
+                group_lines_[kept_] = place_.read;
                 ++kept_;
             }
         }
@@ -83,7 +88,14 @@ private:
                 const auto& features = group_[i].features;
                 auto found = std::find_if(features.begin(), features.end(),
                                           [](const records::Feature& f) { return f.key == "egfp"; });
-                if (found == features.end()) raise_key_error("egfp");
+                if (found == features.end()) {
+                    try {
+                        raise_key_error("egfp");
+                    } catch (py::error_already_set& missing) {
+                        place_.note(missing, group_lines_[i]);
+                        throw;
+                    }
+                }
                 egfp_.push_back(found->value.value);
             }
             rule_tools::nbest_order(egfp_, nbest_, order_);
@@ -122,8 +134,10 @@ private:
     std::size_t nbest_;
     py::object record_class_;
     rule_tools::TextSink& sink_;
+    rule_tools::LinePlace& place_;
     std::string last_src_;
     std::vector<records::RecordLine> group_;  // the first kept_ are the group's records
+    std::vector<std::size_t> group_lines_;    // and the numbers of their lines
     std::size_t kept_ = 0;
     std::vector<double> egfp_;
     std::vector<std::size_t> order_;
@@ -132,29 +146,104 @@ private:
 
 // ---- the loop through record objects ---------------------------------------
 
-void filter_objects(py::handle lines, py::handle save_file, const std::vector<FilterRule>& rules,
-                    py::handle nbest, py::handle record_class) {
+// saveRecords of a group whose records came from the lines `numbers`: a
+// record without egfp that stops the n-best cut is named by its line.
+void save_group(py::handle save_file, const py::list& kept, const std::vector<std::size_t>& numbers,
+                py::handle nbest, const rule_tools::LinePlace& place) {
+    try {
+        save_records(save_file, kept, nbest);
+    } catch (py::error_already_set& error) {
+        if (!error.matches(PyExc_KeyError)) throw;
+        py::str egfp("egfp");
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            PyObject* features = PyObject_GetAttrString(PyList_GET_ITEM(kept.ptr(), i), "features");
+            const int holds = features == nullptr ? -1 : PySequence_Contains(features, egfp.ptr());
+            Py_XDECREF(features);
+            if (holds < 0) PyErr_Clear();
+            if (holds == 0) {
+                place.note(error, numbers[i]);
+                break;
+            }
+        }
+        throw;
+    }
+}
+
+// Where the groups of the record loop are written: a caller's stream
+// directly; an output opened here through a text buffer that is handed on
+// in large pieces, each under an interrupt hold (a gzip output must not be
+// cut inside its writer).
+class GroupOutput {
+public:
+    GroupOutput(py::handle output, bool own) : output_(py::reinterpret_borrow<py::object>(output)) {
+        if (own) buffer_ = py::module_::import("io").attr("StringIO")();
+    }
+    py::handle target() const { return buffer_ ? buffer_ : output_; }
+    void after_group() {
+        if (buffer_ && machine_args::to_int64(buffer_.attr("tell")()) >= kPiece) drain();
+    }
+    void drain() {
+        if (!buffer_) return;
+        py::object text = buffer_.attr("getvalue")();
+        buffer_.attr("seek")(0);
+        buffer_.attr("truncate")();
+        if (PyUnicode_GET_LENGTH(text.ptr()) == 0) return;
+        rule_tools::InterruptHold hold;
+        output_.attr("write")(text);
+        hold.release();
+    }
+    // On the error path: what was written before the error goes on.
+    void drain_after_error() noexcept {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        try {
+            drain();
+        } catch (...) {
+            PyErr_Clear();
+        }
+        PyErr_Restore(type, value, traceback);
+    }
+
+private:
+    static constexpr std::int64_t kPiece = std::int64_t(1) << 20;
+    py::object output_;
+    py::object buffer_;
+};
+
+void filter_objects(py::handle lines, GroupOutput& output, const std::vector<FilterRule>& rules,
+                    py::handle nbest, py::handle record_class, rule_tools::LinePlace& place) {
+    const py::handle save_file = output.target();
     py::object last_src = py::str("");
     py::list kept;
+    std::vector<std::size_t> numbers;  // of the kept records' lines
     py::object iterator = checked(PyObject_GetIter(lines.ptr()));
-    while (PyObject* raw = PyIter_Next(iterator.ptr())) {
-        py::object line = py::reinterpret_steal<py::object>(raw);
+    while (py::object line = place.next(iterator)) {
         if (rule_tools::is_blank_line(line)) continue;
-        py::object rec = checked(PyObject_CallOneArg(record_class.ptr(), line.ptr()));
-        py::object src = rec.attr("src");
-        const int differs = PyObject_RichCompareBool(src.ptr(), last_src.ptr(), Py_NE);
-        if (differs < 0) throw py::error_already_set();
+        py::object rec;
+        py::object src;
+        const int differs = place.at(false, [&] {
+            rec = checked(PyObject_CallOneArg(record_class.ptr(), line.ptr()));
+            src = rec.attr("src");
+            const int result = PyObject_RichCompareBool(src.ptr(), last_src.ptr(), Py_NE);
+            if (result < 0) throw py::error_already_set();
+            return result;
+        });
         if (differs) {
             last_src = src;
             if (PyList_GET_SIZE(kept.ptr()) > 0) {
-                save_records(save_file, kept, nbest);
+                save_group(save_file, kept, numbers, nbest, place);
                 kept = py::list();
+                numbers.clear();
+                output.after_group();
             }
         }
-        if (match_rules(rec, rules)) kept.append(rec);
+        if (place.at(false, [&] { return match_rules(rec, rules); })) {
+            kept.append(rec);
+            numbers.push_back(place.read);
+        }
     }
-    if (PyErr_Occurred()) throw py::error_already_set();
-    if (PyList_GET_SIZE(kept.ptr()) > 0) save_records(save_file, kept, nbest);
+    if (PyList_GET_SIZE(kept.ptr()) > 0) save_group(save_file, kept, numbers, nbest, place);
+    output.drain();
 }
 
 }  // namespace
@@ -188,7 +277,14 @@ std::size_t nbest_limit(py::handle nbest) {
     const int positive = PyObject_RichCompareBool(nbest.ptr(), py::int_(0).ptr(), Py_GT);
     if (positive < 0) throw py::error_already_set();
     if (!positive) return 0;
-    const std::int64_t value = machine_args::to_int64(nbest);
+    // A limit past every group's size keeps every record, however large.
+    py::object number = machine_args::integer_of(nbest);
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+    if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
+    if (overflow > 0 || static_cast<unsigned long long>(value) > std::numeric_limits<std::size_t>::max()) {
+        return std::numeric_limits<std::size_t>::max();
+    }
     return static_cast<std::size_t>(value);
 }
 
@@ -271,17 +367,24 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
     }
 
     std::optional<rule_tools::TextSink> sink;
+    rule_tools::LinePlace place(src_file);
     try {
         if (viewed.reads_stream) {
             rule_tools::BlockLineReader block_lines(rule_tools::block_source(viewed.stream, lines), false,
                                                     rule_tools::Decoding::kBackslashReplace);
             sink.emplace(rule_tools::TextSink::for_own_stream(output));
-            FastFilter(travatar, std::move(parsed), limit, record_class, *sink).run(block_lines);
+            FastFilter(travatar, std::move(parsed), limit, record_class, *sink, place).run(block_lines);
             sink->flush();
             lines.attr("close")();
             viewed.stream.attr("close")();
         } else {
-            filter_objects(lines, output, parsed, nbest, record_class);
+            GroupOutput groups(output, save_path);
+            try {
+                filter_objects(lines, groups, parsed, nbest, record_class, place);
+            } catch (py::error_already_set&) {
+                groups.drain_after_error();
+                throw;
+            }
             if (viewed.stream) viewed.stream.attr("close")();
         }
     } catch (py::error_already_set&) {
@@ -297,7 +400,11 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
         throw;
     }
     // Closed also when the caller passed it in open.
-    output.attr("close")();
+    if (save_path) {
+        rule_tools::close_output(output);
+    } else {
+        output.attr("close")();
+    }
 }
 
 }  // namespace vak::filter

@@ -7,6 +7,7 @@
 // line. Either way only the source side of each record is used.
 #include <pybind11/pybind11.h>
 
+#include <optional>
 #include <string>
 
 #include "shared/machine_args.h"
@@ -76,12 +77,13 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
     }
 
     vak::rule_tools::GlueLabels labels;
+    vak::rule_tools::LinePlace place(src_rule_table);
     try {
         if (input.block_read) {
             vak::rule_tools::BlockLineReader lines(input.blocks, input.universal_newlines, input.decoding);
             std::string_view line;
             vak::records::RecordLine record;
-            while (lines.next(line)) {
+            while (place.next(lines, line)) {
                 if (vak::records::strip(line).empty()) continue;
                 std::string_view src;
                 if (vak::rule_tools::plain_travatar_source(line, src)) {
@@ -90,14 +92,16 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
                 }
                 vak::records::ReadError error;
                 if (!vak::records::read_travatar_line(line, record, error)) {
-                    vak::rule_tools::raise_record_error(record_class, line);
+                    place.at(false, [&] { vak::rule_tools::raise_record_error(record_class, line); });
                 }
                 labels.add_source(record.src);
             }
         } else {
-            for (py::handle line : py::iter(input.source)) {
+            py::object iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(input.source.ptr()));
+            if (!iterator) throw py::error_already_set();
+            while (py::object line = place.next(iterator)) {
                 if (vak::rule_tools::is_blank_line(line)) continue;
-                add_record_source(record_class, line, labels);
+                place.at(false, [&] { add_record_source(record_class, line, labels); });
             }
         }
         input.finish();
@@ -106,17 +110,20 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
         labels.write(text);
         py::object write = output.attr("write");
         std::size_t begin = 0;
+        std::optional<vak::rule_tools::InterruptHold> hold;
+        if (save_path) hold.emplace();
         while (begin < text.size()) {
             const std::size_t end = text.find('\n', begin) + 1;
             write(vak::rule_tools::text_of(std::string_view(text).substr(begin, end - begin)));
             begin = end;
         }
+        if (hold) hold->release();
     } catch (py::error_already_set&) {
         if (save_path) vak::rule_tools::close_after_error(output);
         input.abandon();
         throw;
     }
-    if (save_path) output.attr("close")();
+    if (save_path) vak::rule_tools::close_output(output);
 }
 
 void main_entry() {

@@ -37,6 +37,19 @@ py::object& Record::aligns() {
     return held_aligns;
 }
 
+int Record::traverse(visitproc visit, void* arg) {
+    for (const py::object* field : {&src, &trg, &counts, &data, &held_features, &held_aligns}) {
+        Py_VISIT(field->ptr());
+    }
+    return 0;
+}
+
+void Record::clear() {
+    // Each field holds None before its old value is released, so whatever
+    // that release runs sees no freed object.
+    for (py::object* field : {&src, &trg, &counts, &data, &held_features, &held_aligns}) *field = py::none();
+}
+
 void set_record_field(Record& record, int field, py::handle value) {
     PyObject* obj = value.ptr();
     const bool none = obj == Py_None;
@@ -159,7 +172,7 @@ PyMethodDef g_init_def = {"__init__", as_cfunction<&record_init>(), METH_FASTCAL
 
 void bind_record(py::module_& m) {
     using Alias = PyRecord<Record>;
-    py::class_<Record, Alias> cls(m, "Record");
+    py::class_<Record, Alias> cls(m, "Record", py::custom_type_setup(&setup_record_gc));
     state().record = reinterpret_cast<PyTypeObject*>(cls.ptr());
     install_new(state().record);
     install_subclass_check(state().record);

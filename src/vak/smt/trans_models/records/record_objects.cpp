@@ -175,6 +175,43 @@ Record& record_value(PyObject* self, const char* message) {
     return *static_cast<Record*>(value);
 }
 
+namespace {
+
+// The record an instance holds, or null while its C++ object is not made
+// yet (the collector can look at an object from its allocation on).
+Record* made_record(PyObject* self) {
+    auto* instance = reinterpret_cast<py::detail::instance*>(self);
+    if (!instance->simple_layout) return nullptr;
+    void* value = instance->simple_value_holder[0];
+    if (value == nullptr) return nullptr;
+    PyTypeObject* type = Py_TYPE(self);
+    if (type != state().moses && type != state().record && PyType_IsSubtype(type, state().travatar)) {
+        return static_cast<TravatarRecord*>(value);
+    }
+    return static_cast<Record*>(value);
+}
+
+int records_traverse(PyObject* self, visitproc visit, void* arg) {
+    // Instances of a heap type own a reference to it.
+    Py_VISIT(Py_TYPE(self));
+    Record* record = made_record(self);
+    return record == nullptr ? 0 : record->traverse(visit, arg);
+}
+
+int records_clear(PyObject* self) {
+    if (Record* record = made_record(self)) record->clear();
+    return 0;
+}
+
+}  // namespace
+
+void setup_record_gc(PyHeapTypeObject* heap_type) {
+    PyTypeObject* type = &heap_type->ht_type;
+    type->tp_flags |= Py_TPFLAGS_HAVE_GC;
+    type->tp_traverse = &records_traverse;
+    type->tp_clear = &records_clear;
+}
+
 TravatarRecord& travatar_value(PyObject* self, const char* message) {
     return *static_cast<TravatarRecord*>(simple_value(self, state().travatar, message));
 }

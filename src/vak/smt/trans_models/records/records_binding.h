@@ -81,12 +81,21 @@ public:
     virtual py::object getAlignMap();        // slot 1
     virtual py::object getAlignMapRev();     // slot 2
     virtual py::object getReversed();        // slot 3
+
+    // The cycle collector's view of the fields: a field may hold the record
+    // itself (`r.data = [r]`), so the record visits every object it holds
+    // and, when the collector breaks a cycle, lets go of them (each field
+    // then holds None).
+    virtual int traverse(visitproc visit, void* arg);
+    virtual void clear();
 };
 
 class TravatarRecord : public Record {
 public:
     py::object delim;
 
+    int traverse(visitproc visit, void* arg) override;
+    void clear() override;
     bool fixOrder() override;
     py::object getReversed() override;
     virtual void loadLine(py::handle line, py::handle delim);

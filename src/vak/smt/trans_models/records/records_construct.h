@@ -50,6 +50,11 @@ CoOccurrence& cooccurrence_value(PyObject* self, const char* message);
 Record& record_value(PyObject* self, const char* message);
 TravatarRecord& travatar_value(PyObject* self, const char* message);
 
+// Makes the instances of a record class (Record, TravatarRecord) take part
+// in cycle collection: their fields are traversed and cleared, and a
+// script's subclass adds its instance dictionary to that on its own.
+void setup_record_gc(PyHeapTypeObject* heap_type);
+
 // Enters an alias record in pybind11's table of live instances, so that its
 // override lookups find its Python object.
 void register_late(Record& record);

@@ -178,8 +178,18 @@ void TravatarRecord::syncTags(py::handle sync) {
     if (new_src != old_src) src = make_str(new_src);
 }
 
+int TravatarRecord::traverse(visitproc visit, void* arg) {
+    Py_VISIT(delim.ptr());
+    return Record::traverse(visit, arg);
+}
+
+void TravatarRecord::clear() {
+    delim = py::none();
+    Record::clear();
+}
+
 void bind_travatar(py::module_& m) {
-    py::class_<TravatarRecord, Record, PyTravatarRecord> cls(m, "TravatarRecord");
+    py::class_<TravatarRecord, Record, PyTravatarRecord> cls(m, "TravatarRecord", py::custom_type_setup(&setup_record_gc));
     state().travatar = reinterpret_cast<PyTypeObject*>(cls.ptr());
     state().travatar->tp_new = state().record->tp_new;  // inherited already; records_new, as every record's
     install_raw_methods(state().travatar);

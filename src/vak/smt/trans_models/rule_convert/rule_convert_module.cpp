@@ -146,19 +146,19 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
         }
     };
     std::string& out = sink ? sink->text() : line_text;
+    vak::rule_tools::LinePlace place(src_file);
     try {
         if (input.block_read) {
             vak::rule_tools::BlockLineReader lines(input.blocks, input.universal_newlines, input.decoding);
             std::string_view line;
-            while (lines.next(line)) {
-                convert_text(line, options, out, scratch);
+            while (place.next(lines, line)) {
+                place.at(false, [&] { return convert_text(line, options, out, scratch); });
                 emit(out);
             }
         } else {
             py::object iterator = py::reinterpret_steal<py::object>(PyObject_GetIter(input.source.ptr()));
             if (!iterator) throw py::error_already_set();
-            while (PyObject* raw = PyIter_Next(iterator.ptr())) {
-                py::object line = py::reinterpret_steal<py::object>(raw);
+            while (py::object line = place.next(iterator)) {
                 const char* data = nullptr;
                 Py_ssize_t size = 0;
                 if (!options.through_records && PyUnicode_Check(line.ptr())) {
@@ -166,19 +166,27 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
                     if (data == nullptr) PyErr_Clear();
                 }
                 if (data != nullptr) {
-                    convert_text(std::string_view(data, static_cast<std::size_t>(size)), options, out, scratch);
+                    place.at(false, [&] {
+                        return convert_text(std::string_view(data, static_cast<std::size_t>(size)), options, out,
+                                            scratch);
+                    });
                 } else {
-                    py::object converted = convert_with_records(line, options);
+                    py::object converted = place.at(false, [&] { return convert_with_records(line, options); });
                     if (!converted.is_none()) {
-                        if (sink) sink->flush();
-                        write(converted);
-                        // The sink may write past the text layer: keep the order.
-                        if (sink) output.attr("flush")();
+                        if (sink) {
+                            sink->flush();
+                            // The sink writes past the text layer: keep the order.
+                            vak::rule_tools::InterruptHold hold;
+                            write(converted);
+                            output.attr("flush")();
+                            hold.release();
+                        } else {
+                            write(converted);
+                        }
                     }
                 }
                 emit(out);
             }
-            if (PyErr_Occurred()) throw py::error_already_set();
         }
         if (sink) sink->flush();
         input.finish();
@@ -195,7 +203,11 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
         throw;
     }
     // Closed also when the caller passed it in open.
-    output.attr("close")();
+    if (save_path) {
+        vak::rule_tools::close_output(output);
+    } else {
+        output.attr("close")();
+    }
 }
 
 py::object create_parser() {

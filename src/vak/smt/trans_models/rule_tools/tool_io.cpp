@@ -214,11 +214,112 @@ void ToolInput::abandon() noexcept {
     if (stream) close_after_error(stream);
 }
 
+namespace {
+
+int g_hold_depth = 0;
+bool g_interrupt_noted = false;
+
+PyObject* note_interrupt(PyObject*, PyObject*) {
+    g_interrupt_noted = true;
+    Py_RETURN_NONE;
+}
+
+PyMethodDef g_note_interrupt_def = {"note_interrupt", &note_interrupt, METH_VARARGS, nullptr};
+
+struct SignalCalls {
+    py::object getsignal;
+    py::object set;
+    py::object sigint;
+    py::object noting;  // the handler in place during a hold
+};
+
+SignalCalls& signal_calls() {
+    // Made once and kept for the process (never destroyed: the interpreter
+    // may be gone by the time static objects are).
+    static SignalCalls* calls = [] {
+        auto* made = new SignalCalls();
+        py::module_ signal = py::module_::import("signal");
+        made->getsignal = signal.attr("getsignal");
+        made->set = signal.attr("signal");
+        made->sigint = signal.attr("SIGINT");
+        made->noting = checked(PyCFunction_New(&g_note_interrupt_def, nullptr));
+        return made;
+    }();
+    return *calls;
+}
+
+}  // namespace
+
+InterruptHold::InterruptHold() {
+    outermost_ = g_hold_depth == 0;
+    ++g_hold_depth;
+    active_ = true;
+    if (!outermost_) return;
+    g_interrupt_noted = false;
+    try {
+        SignalCalls& calls = signal_calls();
+        py::object current = calls.getsignal(calls.sigint);
+        // SIG_DFL, SIG_IGN or a handler not set from Python: no Python code
+        // is run for the signal, so nothing lands inside the writer.
+        if (!PyCallable_Check(current.ptr())) return;
+        calls.set(calls.sigint, calls.noting);
+        previous_ = std::move(current);
+    } catch (py::error_already_set& error) {
+        // Not the main thread: the interpreter runs its handlers only there.
+        if (error.matches(PyExc_ValueError)) return;
+        end();
+        throw;
+    } catch (...) {
+        end();
+        throw;
+    }
+}
+
+void InterruptHold::end() noexcept {
+    if (!active_) return;
+    active_ = false;
+    --g_hold_depth;
+    if (!outermost_) return;
+    if (previous_) {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        SignalCalls& calls = signal_calls();
+        PyObject* result = PyObject_CallFunctionObjArgs(calls.set.ptr(), calls.sigint.ptr(), previous_.ptr(), nullptr);
+        if (result == nullptr) {
+            PyErr_Clear();
+        } else {
+            Py_DECREF(result);
+        }
+        previous_ = py::object();
+        PyErr_Restore(type, value, traceback);
+    }
+    if (g_interrupt_noted) {
+        g_interrupt_noted = false;
+        PyErr_SetInterrupt();
+    }
+}
+
+void InterruptHold::release() {
+    const bool take = active_ && outermost_;
+    end();
+    if (take && PyErr_CheckSignals() != 0) throw py::error_already_set();
+}
+
+InterruptHold::~InterruptHold() { end(); }
+
+void close_output(py::handle stream) {
+    InterruptHold hold;
+    stream.attr("close")();
+    hold.release();
+}
+
 TextSink TextSink::for_own_stream(py::handle stream) {
     py::object buffer;
     Decoding decoding = Decoding::kStrict;
     if (py::hasattr(stream, "newlines") && text_stream_layer(stream, buffer, decoding) && py::hasattr(buffer, "write")) {
+        InterruptHold hold;
         stream.attr("flush")();
+        hold.release();
         TextSink sink(buffer.attr("write"));
         sink.bytes_ = true;
         return sink;
@@ -230,7 +331,9 @@ void TextSink::flush() {
     if (text_.empty()) return;
     py::object piece = bytes_ ? py::object(py::bytes(text_.data(), text_.size())) : py::object(text_of(text_));
     text_.clear();
+    InterruptHold hold;
     checked(PyObject_CallOneArg(write_.ptr(), piece.ptr()));
+    hold.release();
 }
 
 py::str text_of(std::string_view utf8) {
@@ -272,18 +375,90 @@ bool is_blank_line(py::handle line) {
 void close_after_error(py::handle stream) noexcept {
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
-    PyObject* result = PyObject_CallMethod(stream.ptr(), "close", nullptr);
-    if (result == nullptr) {
+    try {
+        InterruptHold hold;
+        PyObject* result = PyObject_CallMethod(stream.ptr(), "close", nullptr);
+        if (result == nullptr) {
+            PyErr_Clear();
+        } else {
+            Py_DECREF(result);
+        }
+    } catch (...) {
         PyErr_Clear();
-    } else {
-        Py_DECREF(result);
     }
     PyErr_Restore(type, value, traceback);
 }
 
+LinePlace::LinePlace(py::handle source) {
+    if (is_path(source)) {
+        name_ = py::reinterpret_borrow<py::object>(source);
+        return;
+    }
+    // A caller's open file names itself; anything else stays nameless.
+    PyObject* name = PyObject_GetAttrString(source.ptr(), "name");
+    if (name == nullptr) {
+        PyErr_Clear();
+        return;
+    }
+    name_ = py::reinterpret_steal<py::object>(name);
+    if (!PyUnicode_Check(name)) name_ = py::object();
+}
+
+void LinePlace::note(py::error_already_set& error, std::size_t line_number) const {
+    if (!error.matches(PyExc_Exception)) return;
+    py::object text = py::reinterpret_steal<py::object>(
+        name_ ? PyUnicode_FromFormat("file: %U, line: %zu", name_.ptr(), line_number)
+              : PyUnicode_FromFormat("line: %zu", line_number));
+    if (!text) {
+        PyErr_Clear();
+        return;
+    }
+    // What BaseException.add_note does (the method is new in Python 3.11).
+    py::object value = error.value();
+    PyObject* notes = PyObject_GetAttrString(value.ptr(), "__notes__");
+    if (notes == nullptr) {
+        PyErr_Clear();
+        notes = PyList_New(0);
+        if (notes == nullptr || PyObject_SetAttrString(value.ptr(), "__notes__", notes) < 0) {
+            Py_XDECREF(notes);
+            PyErr_Clear();
+            return;
+        }
+    }
+    if (PyList_Check(notes) && PyList_Append(notes, text.ptr()) < 0) PyErr_Clear();
+    Py_DECREF(notes);
+}
+
+bool LinePlace::next(BlockLineReader& lines, std::string_view& line) {
+    if (!at(true, [&] { return lines.next(line); })) return false;
+    ++read;
+    return true;
+}
+
+py::object LinePlace::next(py::handle iterator) {
+    PyObject* item = PyIter_Next(iterator.ptr());
+    if (item == nullptr) {
+        if (PyErr_Occurred()) at(true, [] { throw py::error_already_set(); });
+        return py::object();
+    }
+    ++read;
+    return py::reinterpret_steal<py::object>(item);
+}
+
 void log_command_failure(py::handle logger, py::error_already_set& error) {
     py::object value = error.value();
-    std::string message = py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
+    std::string message;
+    // The notes come first: "file: <path>, line: <n>: ValueError: ...".
+    PyObject* notes = PyObject_GetAttrString(value.ptr(), "__notes__");
+    if (notes == nullptr) {
+        PyErr_Clear();
+    } else {
+        py::object held = py::reinterpret_steal<py::object>(notes);
+        if (PyList_Check(notes)) {
+            for (py::handle note : held) message += py::str(note).cast<std::string>() + ": ";
+        }
+    }
+    message += py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
     const std::string text = py::str(value).cast<std::string>();
     if (!text.empty()) message += ": " + text;
     for (char& c : message) {

@@ -86,7 +86,36 @@ VAK_CORE_API ViewedPath view_path(py::handle path, py::handle header, py::handle
 // universal newlines; false for anything else (read it line by line then).
 VAK_CORE_API bool text_stream_layer(py::handle stream, py::object& buffer, Decoding& decoding);
 
-// Output text gathered in C++ and handed to `write` in large pieces.
+// Holds a Ctrl-C back while a gzip output that a tool opened is written or
+// closed. The interpreter's gzip writer is Python code: an interrupt taken
+// between its compressing and its writing (or its checksum) leaves a gap
+// that the trailer written at close then covers, and the file no longer
+// decompresses. While a hold lasts, the interpreter's SIGINT handler (when
+// it is a Python callable and this is the main thread) is replaced by one
+// that only notes the signal; `release` puts the handler back and takes a
+// noted interrupt at once (KeyboardInterrupt, between whole lines), and a
+// hold left by an error hands a noted interrupt back to the interpreter,
+// which takes it at its next check. Holds nest: only the outermost swaps.
+class VAK_CORE_API InterruptHold {
+public:
+    InterruptHold();
+    ~InterruptHold();
+    InterruptHold(const InterruptHold&) = delete;
+    InterruptHold& operator=(const InterruptHold&) = delete;
+    void release();
+
+private:
+    void end() noexcept;
+    bool active_ = false;
+    bool outermost_ = false;
+    py::object previous_;  // the handler that was in place; null when none was swapped
+};
+
+// close() of an output that a tool opened, under a hold.
+VAK_CORE_API void close_output(py::handle stream);
+
+// Output text gathered in C++ and handed to `write` in large pieces; each
+// piece is written under an InterruptHold.
 class VAK_CORE_API TextSink {
 public:
     explicit TextSink(py::object write) : write_(std::move(write)) {}
@@ -145,13 +174,48 @@ VAK_CORE_API py::str text_of(std::string_view utf8);
 // True for a line (text or bytes) that holds only white space.
 VAK_CORE_API bool is_blank_line(py::handle line);
 
-// Calls `close()` of `stream`, keeping an error already on its way: used on
-// the error path, where the first error is the one to report.
+// Calls `close()` of `stream` under a hold, keeping an error already on its
+// way: used on the error path, where the first error is the one to report.
 VAK_CORE_API void close_after_error(py::handle stream) noexcept;
 
+// Where a tool is in its input, so that an error that a line causes says
+// where that line is: the note "file: <path>, line: <n>" (n counted from 1,
+// blank lines included) is added to the error, which keeps its type and
+// message. The name is the path given, or the text `name` of a caller's
+// stream; an input without one gives "line: <n>".
+class VAK_CORE_API LinePlace {
+public:
+    explicit LinePlace(py::handle source);
+    // Lines read whole so far; the one being handled is number `read`.
+    std::size_t read = 0;
+    // Runs `step` (reading the next line: `ahead` true, the line after the
+    // last one read; else handling the last line read) and notes the line
+    // on an error of the kind Exception that it raises.
+    template <class Step>
+    auto at(bool ahead, Step&& step) -> decltype(step()) {
+        try {
+            return step();
+        } catch (py::error_already_set& error) {
+            note(error, ahead ? read + 1 : read);
+            throw;
+        }
+    }
+    void note(py::error_already_set& error, std::size_t line_number) const;
+
+    // The next line of `lines` (false at the end) or the next item of
+    // `iterator` (a null object at the end), counted; a reading error is
+    // noted with the line being read.
+    bool next(BlockLineReader& lines, std::string_view& line);
+    py::object next(py::handle iterator);
+
+private:
+    py::object name_;
+};
+
 // The body of a command's entry function: an error of the kind Exception
-// raised by `body` is logged by `logger` on one line ("<type>: <message>")
-// and ends the process with status 1.
+// raised by `body` is logged by `logger` on one line ("<type>: <message>",
+// after the notes of the error, such as the place of the line that caused
+// it) and ends the process with status 1.
 template <class Body>
 void run_command(py::handle logger, Body&& body);
 

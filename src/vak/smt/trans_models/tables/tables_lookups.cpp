@@ -60,9 +60,33 @@ bool cursor_next(DoubleArrayTrie::Cursor* cursor) {
     }
 }
 
+// Ends a lookup as a generator ends: nothing more is yielded, and what it
+// held (its table included) is let go.
+void finish(LookupObject* l) {
+    l->done = true;
+    delete l->cursor;
+    l->cursor = nullptr;
+    delete l->prefix;
+    l->prefix = nullptr;
+    delete l->decoder;
+    l->decoder = nullptr;
+    Py_CLEAR(l->python_keys);
+    Py_CLEAR(l->key_record_dict);
+    Py_CLEAR(l->key);
+    Py_CLEAR(l->table);
+}
+
+PyObject* lookup_advance(LookupObject* l);
+
 PyObject* lookup_next(PyObject* self) {
     auto* l = reinterpret_cast<LookupObject*>(self);
     if (l->done) return nullptr;
+    PyObject* record = lookup_advance(l);
+    if (record == nullptr) finish(l);
+    return record;
+}
+
+PyObject* lookup_advance(LookupObject* l) {
     try {
         if (!l->started) {
             l->started = true;
@@ -137,6 +161,79 @@ PyObject* lookup_next(PyObject* self) {
     }
 }
 
+// send(value): as next(); the value is not used, and, as for a generator,
+// only None may be sent before the first record.
+PyObject* lookup_send(PyObject* self, PyObject* value) {
+    auto* l = reinterpret_cast<LookupObject*>(self);
+    if (!l->started && !l->done && value != Py_None) {
+        PyErr_SetString(PyExc_TypeError, "can't send non-None value to a just-started generator");
+        return nullptr;
+    }
+    PyObject* record = lookup_next(self);
+    if (record == nullptr && !PyErr_Occurred()) PyErr_SetNone(PyExc_StopIteration);
+    return record;
+}
+
+// throw(type[, value[, traceback]]) or throw(exception): raised where the
+// lookup stands, which catches nothing, so the lookup ends and the
+// exception reaches the caller.
+PyObject* lookup_throw(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+    if (nargs < 1 || nargs > 3) {
+        PyErr_Format(PyExc_TypeError, "throw expected at least 1 argument, got %zd", nargs);
+        return nullptr;
+    }
+    PyObject* type = args[0];
+    PyObject* value = nargs > 1 ? args[1] : nullptr;
+    PyObject* traceback = nargs > 2 ? args[2] : nullptr;
+    if (traceback == Py_None) traceback = nullptr;
+    if (traceback != nullptr && !PyTraceBack_Check(traceback)) {
+        PyErr_SetString(PyExc_TypeError, "throw() third argument must be a traceback object");
+        return nullptr;
+    }
+    Py_INCREF(type);
+    Py_XINCREF(value);
+    Py_XINCREF(traceback);
+    if (PyExceptionClass_Check(type)) {
+        PyErr_NormalizeException(&type, &value, &traceback);
+    } else if (PyExceptionInstance_Check(type)) {
+        if (value != nullptr && value != Py_None) {
+            PyErr_SetString(PyExc_TypeError, "instance exception may not have a separate value");
+            Py_DECREF(type);
+            Py_DECREF(value);
+            Py_XDECREF(traceback);
+            return nullptr;
+        }
+        Py_XDECREF(value);
+        value = type;
+        type = Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(value)));
+        if (traceback == nullptr) traceback = PyException_GetTraceback(value);
+    } else {
+        PyErr_Format(PyExc_TypeError, "exceptions must be classes or instances deriving from BaseException, not %s",
+                     Py_TYPE(type)->tp_name);
+        Py_DECREF(type);
+        Py_XDECREF(value);
+        Py_XDECREF(traceback);
+        return nullptr;
+    }
+    finish(reinterpret_cast<LookupObject*>(self));
+    PyErr_Restore(type, value, traceback);
+    return nullptr;
+}
+
+// close(): the lookup ends; closing an ended one does nothing.
+PyObject* lookup_close(PyObject* self, PyObject*) {
+    finish(reinterpret_cast<LookupObject*>(self));
+    Py_RETURN_NONE;
+}
+
+PyMethodDef g_lookup_methods[] = {
+    {"send", lookup_send, METH_O, "send(value): the next record, as next() gives it"},
+    {"throw", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(&lookup_throw)), METH_FASTCALL,
+     "throw(type[, value[, traceback]]): ends the lookup and raises the exception"},
+    {"close", lookup_close, METH_NOARGS, "close(): ends the lookup"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 int lookup_traverse(PyObject* self, visitproc visit, void* arg) {
     auto* l = reinterpret_cast<LookupObject*>(self);
     Py_VISIT(l->table);
@@ -148,21 +245,14 @@ int lookup_traverse(PyObject* self, visitproc visit, void* arg) {
 }
 
 int lookup_clear(PyObject* self) {
-    auto* l = reinterpret_cast<LookupObject*>(self);
-    Py_CLEAR(l->table);
-    Py_CLEAR(l->key_record_dict);
-    Py_CLEAR(l->key);
-    Py_CLEAR(l->python_keys);
+    // The cursor goes before the table whose trie it walks.
+    finish(reinterpret_cast<LookupObject*>(self));
     return 0;
 }
 
 void lookup_dealloc(PyObject* self) {
-    auto* l = reinterpret_cast<LookupObject*>(self);
     PyObject_GC_UnTrack(self);
-    delete l->cursor;
-    delete l->prefix;
-    delete l->decoder;
-    lookup_clear(self);
+    finish(reinterpret_cast<LookupObject*>(self));
     PyTypeObject* type = Py_TYPE(self);
     type->tp_free(self);
     Py_DECREF(type);
@@ -174,6 +264,7 @@ PyType_Slot g_lookup_slots[] = {
     {Py_tp_dealloc, reinterpret_cast<void*>(lookup_dealloc)},
     {Py_tp_traverse, reinterpret_cast<void*>(lookup_traverse)},
     {Py_tp_clear, reinterpret_cast<void*>(lookup_clear)},
+    {Py_tp_methods, g_lookup_methods},
     {0, nullptr},
 };
 

@@ -85,6 +85,9 @@ VAK_MODULE(tables, "Rule tables held in double-array tries, searched by fields, 
     g_table_type = make_type(&g_table_spec);
     g_find_type = make_type(&g_lookup_spec);
     g_find_key_type = g_find_type;
+    // A lookup has a generator's next, send, throw and close: it is one.
+    py::module_::import("collections.abc").attr("Generator").attr("register")(
+        py::handle(reinterpret_cast<PyObject*>(g_find_type)));
     g_walker_type = make_type(&g_walker_spec);
     m.attr("Table") = py::handle(reinterpret_cast<PyObject*>(g_table_type));
     const char* op_names[kOpCount] = {"format_src_key", "line2tracks", "tracks2line"};

@@ -212,6 +212,14 @@ PyObject* m_find_trg(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
         require_text(v[0], "trg");
         const bool force = truth(v[2], true);
         TableObject* t = as_table(self);
+        // Without the target key the table has no target pairs to search:
+        // said at the call, in the errors the missing pairs would give.
+        if (!t->trg_key_enabled) {
+            const bool column = v[1] != nullptr && PyLong_Check(v[1]);
+            PyErr_SetString(column ? PyExc_TypeError : PyExc_AttributeError,
+                            "find_trg needs the target key: load the table with trg_key=True");
+            throw py::error_already_set();
+        }
         if (v[1] != nullptr && PyLong_Check(v[1])) {
             py::object pairs = steal(PyObject_GetItem(t->trg_field_record_dicts, v[1]));
             return find_key(self, pairs.ptr(), v[0], force);
