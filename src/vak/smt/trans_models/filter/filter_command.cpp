@@ -3,6 +3,7 @@
 // in a rule stops the command before any file is opened.
 #include <string>
 
+#include "shared/standard_output.h"
 #include "vak/smt/trans_models/filter/filter.h"
 #include "vak/smt/trans_models/rule_tools/tool_io.h"
 
@@ -55,7 +56,8 @@ py::object create_parser(py::handle program) {
 void main_entry() {
     py::object argv = py::module_::import("sys").attr("argv");
     py::object parser = create_parser(argv[py::int_(0)]);
-    py::object options = parser.attr("parse_args")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+    py::object options = vak::standard_output::parse_command_line(
+        parser, argv[py::slice(py::int_(1), py::none(), py::none())]);
     rule_tools::run_command(global("logger"), [&] {
         global("filterTravatarTable")(
             py::arg("srcFile") = options.attr("srcFile"), py::arg("saveFile") = options.attr("saveFile"),

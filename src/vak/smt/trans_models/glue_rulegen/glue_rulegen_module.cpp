@@ -13,6 +13,7 @@
 #include "shared/machine_args.h"
 #include "shared/module_entry.h"
 #include "shared/module_globals.h"
+#include "shared/standard_output.h"
 #include "vak/smt/trans_models/records/record_lines.h"
 #include "vak/smt/trans_models/records/record_text.h"
 #include "vak/smt/trans_models/rule_tools/glue_labels.h"
@@ -134,7 +135,8 @@ void main_entry() {
     parser.attr("add_argument")("saveRules", py::arg("help") = "file path to save glue rules");
     parser.attr("add_argument")("--progress", "-p", py::arg("action") = "store_true",
                                 py::arg("help") = "show progress bar (pv command should be installed");
-    py::object options = parser.attr("parse_args")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+    py::object options = vak::standard_output::parse_command_line(
+        parser, argv[py::slice(py::int_(1), py::none(), py::none())]);
     vak::rule_tools::run_command(global("logger"), [&] {
         global("glueRulegen")(py::arg("srcRuleTable") = options.attr("srcRuleTable"),
                               py::arg("saveRules") = options.attr("saveRules"),

@@ -13,6 +13,7 @@
 #include "shared/machine_args.h"
 #include "shared/module_entry.h"
 #include "shared/module_globals.h"
+#include "shared/standard_output.h"
 #include "vak/smt/trans_models/rule_tools/extract_convert.h"
 #include "vak/smt/trans_models/rule_tools/tool_io.h"
 
@@ -228,7 +229,8 @@ py::object create_parser() {
 
 void main_entry() {
     py::object argv = py::module_::import("sys").attr("argv");
-    py::object options = create_parser().attr("parse_args")(argv[py::slice(py::int_(1), py::none(), py::none())]);
+    py::object options = vak::standard_output::parse_command_line(
+        create_parser(), argv[py::slice(py::int_(1), py::none(), py::none())]);
     vak::rule_tools::run_command(global("logger"), [&] {
         global("convertTravatarExtract")(options.attr("src_table"), options.attr("save_table"), options.attr("sync"),
                                          options.attr("flatten"), options.attr("reverse"), options.attr("no_unary"),
