@@ -466,3 +466,35 @@ def test_launchers_name_the_entry_function():
     import vak.__main__ as launcher
 
     assert scripts["vak-shuffle-split"] == launcher.COMMANDS["shuffle-split"] == "vak.commands.shuffle_split:main"
+
+
+# ---------------------------------------------------------------- Ctrl-C while writing
+
+SPLIT_RUN = r'''
+import random
+import vak.__main__ as vak_main
+rng = random.Random(5)
+for name in ("c.en", "c.es"):
+    with open(name, "w") as f:
+        for i in range(4000):
+            f.write("%s %d %s\n" % (name, i, " ".join("w%d" % rng.randrange(5000) for _ in range(8))))
+def run():
+    return vak_main.main(["shuffle-split", "-I", "c.en", "c.es", "-S", "en.gz", "es.gz", "-T", "train", "test",
+                          "-s", "0.9", "*", "-R", "7", "--ids", "ids.gz"])
+'''
+
+
+def test_interrupted_gzip_parts_are_whole(tmp_path):
+    # A Ctrl-C inside the gzip writer of a part or IDs file ends the run as
+    # any Ctrl-C does (KeyboardInterrupt), and leaves every file written so
+    # far a whole gzip file of a prefix of whole lines.
+    from gzip_interrupts import run_cases
+
+    outputs = ["train.en.gz", "test.en.gz", "train.es.gz", "test.es.gz", "train.ids.gz", "test.ids.gz"]
+    calls, cases = run_cases(tmp_path, SPLIT_RUN, outputs)
+    assert cases[0]["outcome"] == "returned None" and set(cases[0]["outputs"].values()) == {"whole"}
+    assert {case["hit"] for case in cases[1:]} == set(outputs)
+    for case in cases[1:]:
+        assert case["outcome"] == "KeyboardInterrupt" and case["ignored"] == [], case
+        assert set(case["outputs"].values()) <= {"whole", "prefix", "missing"}, case
+        assert case["outputs"][case["hit"]] != "missing" and case["handler"], case

@@ -195,6 +195,105 @@ def test_gzip_mode_mixing_t_and_b_is_refused(tmp_path):
         files.open(str(tmp_path / "x.gz"), "wtb")
 
 
+# The opener's gzip writer (a GzipFile that holds a Ctrl-C back while it
+# writes, and gathers short writes) must answer as the interpreter's does.
+WRITER_STEPS = {
+    "lines": [("write", b"a line\n")] * 3000 + [("tell",)],
+    "mixed sizes": [("write", b"x" * n + b"\n") for n in (0, 1, 200000, 5, 131071, 131072, 3)] + [("tell",)],
+    "buffers": [("write", bytearray(b"ba\n")), ("write", memoryview(b"mv\n")), ("write", b""), ("tell",)],
+    "flush between": [("write", b"a\n"), ("flush",), ("write", b"b\n"), ("tell",), ("flush",)],
+    "seek forward": [("write", b"a\n"), ("seek", 5000), ("tell",), ("write", b"z\n"), ("seek", 2, 1), ("tell",)],
+    "bad seeks": [("write", b"a\n"), ("seek", 1), ("seek", 0, 2)],
+    "text": [("write", "t\n")],
+    "after close": [("write", b"a\n"), ("close",), ("write", b"b\n"), ("flush",), ("tell",), ("close",)],
+    "writelines": [("writelines", [b"a\n", b"b\n"] * 500), ("tell",)],
+}
+
+
+@pytest.mark.parametrize("steps", list(WRITER_STEPS.values()), ids=list(WRITER_STEPS))
+def test_gzip_writer_answers_as_the_interpreters(tmp_path, steps):
+    def play(stream):
+        answers = []
+        for name, *args in steps:
+            try:
+                answers.append(getattr(stream, name)(*args))
+            except Exception as error:
+                answers.append((type(error), str(error)))
+        stream.close()
+        return answers
+
+    ours, theirs = str(tmp_path / "ours.gz"), str(tmp_path / "theirs.gz")
+    stream = files.open(ours, "wb")
+    assert isinstance(stream, gzip.GzipFile) and stream.myfileobj.name == ours
+    assert play(stream) == play(gzip.open(theirs, "wb"))
+    assert gzip.decompress(read_bytes(ours)) == gzip.decompress(read_bytes(theirs))
+
+
+@pytest.mark.parametrize("mode", ["w", "wt", "a", "at", "x", "xb"])
+def test_gzip_writer_modes(tmp_path, mode):
+    path = str(tmp_path / "m.gz")
+    if "a" in mode:
+        write_gzip(path, b"old\n")
+    with files.open(path, mode) as out:
+        out.write("new\n" if "t" in mode else b"new\n")
+        assert isinstance(out, files.FileType)
+    assert gzip.decompress(read_bytes(path)) == (b"old\nnew\n" if "a" in mode else b"new\n")
+    if "x" in mode:
+        with pytest.raises(FileExistsError):
+            files.open(path, mode)
+
+
+# A Ctrl-C inside the interpreter's gzip writer (see gzip_interrupts.py)
+# while a script writes lines through the opener, or while concat_into joins
+# files into a gzip target: the target stays a whole gzip file of a prefix
+# of whole lines, and the interrupt reaches the caller.
+INTERRUPTED_WRITES = {
+    "open wt": """
+        def run():
+            with files.open("out.gz", "wt") as out:
+                for line in lines:
+                    out.write(line)
+        """,
+    "open wb": """
+        def run():
+            with files.open("out.gz", "wb") as out:
+                for line in lines:
+                    out.write(line.encode())
+        """,
+    "concat_into": """
+        def run():
+            files.concat_into(["a.txt", "b.gz"], "out.gz", progress=False)
+        """,
+    "concat_into with progress": """
+        def run():
+            files.concat_into(["a.txt", "b.gz"], "out.gz")
+        """,
+}
+
+
+@pytest.mark.parametrize("run", list(INTERRUPTED_WRITES.values()), ids=list(INTERRUPTED_WRITES))
+def test_interrupted_gzip_output_is_whole(tmp_path, run):
+    import textwrap
+
+    from gzip_interrupts import run_cases
+
+    setup = textwrap.dedent("""
+        import gzip
+        from vak.common import files
+        files.DEFAULT_BUFFER_SIZE = 100000  # chunks of concat_into that end inside lines
+        lines = ["%d %s\\n" % (i, "w" * (i % 70)) for i in range(20000)]
+        with open("a.txt", "w") as f:
+            f.write("".join(lines[:9000]) + "no line end, ")
+        with gzip.open("b.gz", "wt") as f:
+            f.write("".join(lines[9000:]))
+        """) + textwrap.dedent(run)
+    calls, cases = run_cases(tmp_path, setup, ["out.gz"])
+    assert calls >= 4 and cases[0]["outputs"] == {"out.gz": "whole"}
+    for case in cases[1:]:
+        assert case["outcome"] == "KeyboardInterrupt", case
+        assert case["outputs"]["out.gz"] in ("whole", "prefix") and case["handler"], case
+
+
 @pytest.mark.parametrize(
     "name, ext",
     [

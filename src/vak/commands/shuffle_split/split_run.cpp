@@ -146,6 +146,9 @@ void write_ids(const std::string& name, std::vector<int64_t> positions) {
         if (++pending == 65536) {
             write(py::str(text));
             text.clear();
+            // The opener's gzip stream holds a Ctrl-C back while it writes:
+            // it is taken here, between whole chunks of lines.
+            if (PyErr_CheckSignals() != 0) throw py::error_already_set();
             if (!counter.is_none()) counter.attr("add")(pending, true);
             pending = 0;
         }

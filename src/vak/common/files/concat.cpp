@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "shared/interrupt_hold.h"
 #include "shared/regular_file.h"
 #include "vak/common/files/file_names.h"
 #include "vak/common/files/files_binding.h"
@@ -52,6 +54,102 @@ void refuse_input_that_is_target(py::handle path, const regular_file::Identity& 
     if (regular_file::same(regular_file::of_path(input_path.c_str()), target_file)) raise_same_file(target);
 }
 
+// A line longer than this is written in pieces rather than held whole.
+constexpr std::size_t kLongestHeldLine = std::size_t(10) << 20;
+
+// Hands the copied bytes to the target in whole lines: each chunk up to its
+// last line end (after what the chunk before left), the rest kept for the
+// next one. The writes are made under an interrupt hold, and a Ctrl-C is
+// taken between them, so an interrupted copy leaves a prefix of whole lines
+// (a gzip target a whole gzip file of them). An input's last line without a
+// line end is joined to the next input's first, as the copy joins them.
+class WholeLineWriter {
+public:
+    explicit WholeLineWriter(py::object write) : write_(std::move(write)) {}
+
+    void add(py::handle chunk) {
+        Py_buffer view;
+        if (PyObject_GetBuffer(chunk.ptr(), &view, PyBUF_SIMPLE) < 0) {
+            // Not bytes: the target's write says what it makes of it.
+            PyErr_Clear();
+            InterruptHold hold;
+            write_rest();
+            write_(chunk);
+            hold.release();
+            return;
+        }
+        const char* data = static_cast<const char*>(view.buf);
+        const auto size = static_cast<std::size_t>(view.len);
+        const void* last = size == 0 ? nullptr : ::memrchr(data, '\n', size);
+        try {
+            if (last == nullptr) {
+                rest_.append(data, size);
+                if (rest_.size() >= kLongestHeldLine) {
+                    InterruptHold hold;
+                    write_rest();
+                    hold.release();
+                }
+            } else {
+                const std::size_t head = static_cast<std::size_t>(static_cast<const char*>(last) - data) + 1;
+                InterruptHold hold;
+                write_rest();
+                write_piece(data, head);
+                rest_.assign(data + head, size - head);
+                hold.release();
+            }
+        } catch (...) {
+            PyBuffer_Release(&view);
+            throw;
+        }
+        PyBuffer_Release(&view);
+    }
+
+    void finish() {
+        InterruptHold hold;
+        write_rest();
+        hold.release();
+    }
+
+    // After an error of the copy other than an interrupt: what was read
+    // before it is written too, as a copy without this writer would have.
+    void finish_after_error() noexcept {
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        try {
+            InterruptHold hold;
+            write_rest();
+        } catch (...) {
+            PyErr_Clear();
+        }
+        PyErr_Restore(type, value, traceback);
+    }
+
+private:
+    void write_rest() {
+        if (rest_.empty()) return;
+        std::string rest;
+        rest.swap(rest_);
+        write_piece(rest.data(), rest.size());
+    }
+
+    // A read-only view of the bytes, released after the call.
+    void write_piece(const char* data, std::size_t size) {
+        py::object piece = py::reinterpret_steal<py::object>(
+            PyMemoryView_FromMemory(const_cast<char*>(data), static_cast<Py_ssize_t>(size), PyBUF_READ));
+        if (!piece) throw py::error_already_set();
+        try {
+            write_(piece);
+        } catch (...) {
+            piece.attr("release")();
+            throw;
+        }
+        piece.attr("release")();
+    }
+
+    py::object write_;
+    std::string rest_;
+};
+
 }  // namespace
 
 py::object concat_into(py::object filenames, py::object target, py::object progress) {
@@ -68,38 +166,48 @@ py::object concat_into(py::object filenames, py::object target, py::object progr
     std::string target_path;
     regular_file::Identity target_file;
     if (file_system_path(target, target_path)) target_file = regular_file::of_path(target_path.c_str());
-    py::object write = out.attr("write");
-    if (truth(progress)) {
-        py::object view = import_from("vak.common.progress", "view");
-        log("info", py::str("writing into: {}").format(target));
-        for (py::handle path : paths) {
-            refuse_input_that_is_target(path, target_file, target);
-            py::object reader =
-                view(path, py::arg("header") = py::str("  transfering from: {}").format(path));
-            // The reader closes itself, and ends its status line, when its
-            // chunks run out; the close below only makes sure of it.
-            py::object chunks = reader.attr("read_byte_chunks")(global("DEFAULT_BUFFER_SIZE"));
-            for (py::handle chunk : chunks) write(chunk);
-            reader.attr("close")();
-        }
-    } else {
-        for (py::handle path : paths) {
-            refuse_input_that_is_target(path, target_file, target);
-            py::object source = opener(path, "rb");
-            // Chunks rather than lines: the bytes written are the same, and a
-            // long input without line ends is never held whole in memory.
-            py::object read = source.attr("read");
-            py::object chunk_size = global("DEFAULT_BUFFER_SIZE");
-            while (true) {
-                py::object chunk = read(chunk_size);
-                if (!truth(chunk)) break;
-                write(chunk);
-                if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    WholeLineWriter lines(out.attr("write"));
+    try {
+        if (truth(progress)) {
+            py::object view = import_from("vak.common.progress", "view");
+            log("info", py::str("writing into: {}").format(target));
+            for (py::handle path : paths) {
+                refuse_input_that_is_target(path, target_file, target);
+                py::object reader =
+                    view(path, py::arg("header") = py::str("  transfering from: {}").format(path));
+                // The reader closes itself, and ends its status line, when its
+                // chunks run out; the close below only makes sure of it.
+                py::object chunks = reader.attr("read_byte_chunks")(global("DEFAULT_BUFFER_SIZE"));
+                for (py::handle chunk : chunks) {
+                    lines.add(chunk);
+                    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+                }
+                reader.attr("close")();
             }
-            source.attr("close")();
+        } else {
+            for (py::handle path : paths) {
+                refuse_input_that_is_target(path, target_file, target);
+                py::object source = opener(path, "rb");
+                // Chunks rather than lines: the bytes written are the same, and a
+                // long input without line ends is never held whole in memory.
+                py::object read = source.attr("read");
+                py::object chunk_size = global("DEFAULT_BUFFER_SIZE");
+                while (true) {
+                    py::object chunk = read(chunk_size);
+                    if (!truth(chunk)) break;
+                    lines.add(chunk);
+                    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+                }
+                source.attr("close")();
+            }
         }
+        lines.finish();
+    } catch (py::error_already_set& error) {
+        if (error.matches(PyExc_Exception)) lines.finish_after_error();
+        close_after_error(out);
+        throw;
     }
-    out.attr("close")();
+    close_output(out);
     return py::none();
 }
 

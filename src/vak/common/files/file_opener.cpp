@@ -1,6 +1,7 @@
 // The file opener: `open` and the helpers it rests on (`castFile`, `get_ext`,
 // `is_gzipped`, `is_mode`). File objects are the interpreter's own: gzip
-// streams come from its gzip module, plain files from the built-in `open`.
+// streams come from its gzip module (for writing, its GzipFile with a hold
+// against interrupts: gzip_writer.cpp), plain files from the built-in `open`.
 #include <string>
 #include <string_view>
 
@@ -283,6 +284,7 @@ py::object is_mode(py::object fobj, py::object mode) {
 py::object open(py::object filename, py::object mode) {
     py::object ext = global("get_ext")(filename);
     if (is_gzip_extension(ext)) {
+        if (is_gzip_writing_mode(mode)) return open_gzip_writer(filename, mode);
         return global("gzip").attr("open")(filename, mode);
     }
     if (contains_letter(mode, "r") && names_a_pipe(filename)) return open_pipe(filename, mode);

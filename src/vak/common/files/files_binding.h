@@ -51,6 +51,13 @@ void log(const char* level, py::handle message);
 // extension never equals it.
 bool is_gzip_extension(py::handle ext);
 
+// True for a mode in which gzip.open gives a stream for writing ("w", "a" or
+// "x", with "b" or "t"); false for anything else, a mode that is not text too.
+bool is_gzip_writing_mode(py::handle mode);
+// gzip.open(filename, mode) for such a mode, with a GzipFile whose write,
+// flush, seek, tell and close hold interrupts back (gzip_writer.cpp).
+py::object open_gzip_writer(py::object filename, py::object mode);
+
 // Module-level functions, in the order the module defines them.
 py::object concat_into(py::object filenames, py::object target, py::object progress);
 py::object castFile(py::object anyFile);

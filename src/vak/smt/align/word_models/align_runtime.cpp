@@ -10,6 +10,7 @@
 #include <pybind11/detail/exception_translation.h>
 
 #include "shared/argcheck.h"
+#include "shared/interrupt_hold.h"
 #include "vak/smt/align/core/parallel.h"
 
 namespace vak::align {
@@ -532,35 +533,33 @@ TextOutput::~TextOutput() {
     // file and let the original error go on.
     py::error_scope keep_error;
     try {
-        write_buffer();
+        write_buffer(false);
     } catch (...) {
         PyErr_Clear();
     }
-    try {
-        file_.attr("close")();
-    } catch (...) {
-        PyErr_Clear();
-    }
+    close_after_error(file_);
 }
 
-void TextOutput::write_buffer() {
+void TextOutput::write_buffer(bool take_interrupt) {
     if (buffer_.empty()) return;
     PyObject* text = PyUnicode_DecodeUTF8(buffer_.data(), static_cast<Py_ssize_t>(buffer_.size()), "surrogatepass");
     buffer_.clear();
     if (text == nullptr) throw py::error_already_set();
     py::object chunk = py::reinterpret_steal<py::object>(text);
+    InterruptHold hold;
     file_.attr("write")(chunk);
+    if (take_interrupt) hold.release();
 }
 
 void TextOutput::flush_if_large() {
-    if (buffer_.size() >= kChunkBytes) write_buffer();
+    if (buffer_.size() >= kChunkBytes) write_buffer(true);
 }
 
 void TextOutput::close() {
-    write_buffer();
+    write_buffer(true);
     py::object file = std::move(file_);
     file_ = py::object();
-    file.attr("close")();
+    close_output(file);
 }
 
 // ---- writer arguments ----------------------------------------------------------------

@@ -158,7 +158,10 @@ private:
 // ---- text output files ------------------------------------------------------
 // `files.open(path, "wt")` of word_models, written in large chunks of UTF-8
 // text. On failure the complete lines gathered so far are still written and
-// the file is closed, like a `with` block around a line-by-line loop.
+// the file is closed, like a `with` block around a line-by-line loop. Each
+// chunk is written, and the file closed, under an interrupt hold: a Ctrl-C
+// meanwhile is taken right after the chunk (KeyboardInterrupt), so a gzip
+// output stays a whole gzip file of whole lines.
 class VAK_ALIGN_API TextOutput {
 public:
     explicit TextOutput(py::handle path);
@@ -168,7 +171,8 @@ public:
     void close();
 
 private:
-    void write_buffer();
+    // With `take_interrupt` an interrupt held back is taken after the write.
+    void write_buffer(bool take_interrupt);
     py::object file_;
     std::string buffer_;
 };

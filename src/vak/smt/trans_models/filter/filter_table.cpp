@@ -188,7 +188,7 @@ public:
         buffer_.attr("seek")(0);
         buffer_.attr("truncate")();
         if (PyUnicode_GET_LENGTH(text.ptr()) == 0) return;
-        rule_tools::InterruptHold hold;
+        InterruptHold hold;
         output_.attr("write")(text);
         hold.release();
     }
@@ -355,8 +355,8 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
     py::object lines = viewed.lines;
     const bool reader = Py_TYPE(lines.ptr()) == reinterpret_cast<PyTypeObject*>(progress.attr("FileReader").ptr());
     auto close_input_after_error = [&] {
-        if (src_path && (reader || viewed.stream)) rule_tools::close_after_error(lines);
-        if (viewed.stream) rule_tools::close_after_error(viewed.stream);
+        if (src_path && (reader || viewed.stream)) close_after_error(lines);
+        if (viewed.stream) close_after_error(viewed.stream);
     };
     py::object output;
     try {
@@ -395,13 +395,13 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
             } catch (py::error_already_set&) {
             }
         }
-        if (save_path) rule_tools::close_after_error(output);
+        if (save_path) close_after_error(output);
         close_input_after_error();
         throw;
     }
     // Closed also when the caller passed it in open.
     if (save_path) {
-        rule_tools::close_output(output);
+        close_output(output);
     } else {
         output.attr("close")();
     }

@@ -111,7 +111,7 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
         labels.write(text);
         py::object write = output.attr("write");
         std::size_t begin = 0;
-        std::optional<vak::rule_tools::InterruptHold> hold;
+        std::optional<vak::InterruptHold> hold;
         if (save_path) hold.emplace();
         while (begin < text.size()) {
             const std::size_t end = text.find('\n', begin) + 1;
@@ -120,11 +120,11 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
         }
         if (hold) hold->release();
     } catch (py::error_already_set&) {
-        if (save_path) vak::rule_tools::close_after_error(output);
+        if (save_path) vak::close_after_error(output);
         input.abandon();
         throw;
     }
-    if (save_path) vak::rule_tools::close_output(output);
+    if (save_path) vak::close_output(output);
 }
 
 void main_entry() {

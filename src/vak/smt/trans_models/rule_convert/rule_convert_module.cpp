@@ -177,7 +177,7 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
                         if (sink) {
                             sink->flush();
                             // The sink writes past the text layer: keep the order.
-                            vak::rule_tools::InterruptHold hold;
+                            vak::InterruptHold hold;
                             write(converted);
                             output.attr("flush")();
                             hold.release();
@@ -198,14 +198,14 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
                 sink->flush();
             } catch (py::error_already_set&) {
             }
-            vak::rule_tools::close_after_error(output);
+            vak::close_after_error(output);
         }
         input.abandon();
         throw;
     }
     // Closed also when the caller passed it in open.
     if (save_path) {
-        vak::rule_tools::close_output(output);
+        vak::close_output(output);
     } else {
         output.attr("close")();
     }

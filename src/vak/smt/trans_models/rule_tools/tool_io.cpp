@@ -214,105 +214,6 @@ void ToolInput::abandon() noexcept {
     if (stream) close_after_error(stream);
 }
 
-namespace {
-
-int g_hold_depth = 0;
-bool g_interrupt_noted = false;
-
-PyObject* note_interrupt(PyObject*, PyObject*) {
-    g_interrupt_noted = true;
-    Py_RETURN_NONE;
-}
-
-PyMethodDef g_note_interrupt_def = {"note_interrupt", &note_interrupt, METH_VARARGS, nullptr};
-
-struct SignalCalls {
-    py::object getsignal;
-    py::object set;
-    py::object sigint;
-    py::object noting;  // the handler in place during a hold
-};
-
-SignalCalls& signal_calls() {
-    // Made once and kept for the process (never destroyed: the interpreter
-    // may be gone by the time static objects are).
-    static SignalCalls* calls = [] {
-        auto* made = new SignalCalls();
-        py::module_ signal = py::module_::import("signal");
-        made->getsignal = signal.attr("getsignal");
-        made->set = signal.attr("signal");
-        made->sigint = signal.attr("SIGINT");
-        made->noting = checked(PyCFunction_New(&g_note_interrupt_def, nullptr));
-        return made;
-    }();
-    return *calls;
-}
-
-}  // namespace
-
-InterruptHold::InterruptHold() {
-    outermost_ = g_hold_depth == 0;
-    ++g_hold_depth;
-    active_ = true;
-    if (!outermost_) return;
-    g_interrupt_noted = false;
-    try {
-        SignalCalls& calls = signal_calls();
-        py::object current = calls.getsignal(calls.sigint);
-        // SIG_DFL, SIG_IGN or a handler not set from Python: no Python code
-        // is run for the signal, so nothing lands inside the writer.
-        if (!PyCallable_Check(current.ptr())) return;
-        calls.set(calls.sigint, calls.noting);
-        previous_ = std::move(current);
-    } catch (py::error_already_set& error) {
-        // Not the main thread: the interpreter runs its handlers only there.
-        if (error.matches(PyExc_ValueError)) return;
-        end();
-        throw;
-    } catch (...) {
-        end();
-        throw;
-    }
-}
-
-void InterruptHold::end() noexcept {
-    if (!active_) return;
-    active_ = false;
-    --g_hold_depth;
-    if (!outermost_) return;
-    if (previous_) {
-        PyObject *type, *value, *traceback;
-        PyErr_Fetch(&type, &value, &traceback);
-        SignalCalls& calls = signal_calls();
-        PyObject* result = PyObject_CallFunctionObjArgs(calls.set.ptr(), calls.sigint.ptr(), previous_.ptr(), nullptr);
-        if (result == nullptr) {
-            PyErr_Clear();
-        } else {
-            Py_DECREF(result);
-        }
-        previous_ = py::object();
-        PyErr_Restore(type, value, traceback);
-    }
-    if (g_interrupt_noted) {
-        g_interrupt_noted = false;
-        PyErr_SetInterrupt();
-    }
-}
-
-void InterruptHold::release() {
-    const bool take = active_ && outermost_;
-    end();
-    if (take && PyErr_CheckSignals() != 0) throw py::error_already_set();
-}
-
-InterruptHold::~InterruptHold() { end(); }
-
-void close_output(py::handle stream) {
-    InterruptHold hold;
-    stream.attr("close")();
-    hold.release();
-}
-
 TextSink TextSink::for_own_stream(py::handle stream) {
     py::object buffer;
     Decoding decoding = Decoding::kStrict;
@@ -370,23 +271,6 @@ bool is_blank_line(py::handle line) {
         return PyObject_Length(text.attr("strip")().ptr()) == 0;
     }
     return records::strip(std::string_view(data, static_cast<std::size_t>(size))).empty();
-}
-
-void close_after_error(py::handle stream) noexcept {
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
-    try {
-        InterruptHold hold;
-        PyObject* result = PyObject_CallMethod(stream.ptr(), "close", nullptr);
-        if (result == nullptr) {
-            PyErr_Clear();
-        } else {
-            Py_DECREF(result);
-        }
-    } catch (...) {
-        PyErr_Clear();
-    }
-    PyErr_Restore(type, value, traceback);
 }
 
 LinePlace::LinePlace(py::handle source) {

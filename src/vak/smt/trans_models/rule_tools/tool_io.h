@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "shared/export.h"
+#include "shared/interrupt_hold.h"
 #include "vak/smt/trans_models/rule_tools/line_blocks.h"
 
 namespace vak::rule_tools {
@@ -86,36 +87,8 @@ VAK_CORE_API ViewedPath view_path(py::handle path, py::handle header, py::handle
 // universal newlines; false for anything else (read it line by line then).
 VAK_CORE_API bool text_stream_layer(py::handle stream, py::object& buffer, Decoding& decoding);
 
-// Holds a Ctrl-C back while a gzip output that a tool opened is written or
-// closed. The interpreter's gzip writer is Python code: an interrupt taken
-// between its compressing and its writing (or its checksum) leaves a gap
-// that the trailer written at close then covers, and the file no longer
-// decompresses. While a hold lasts, the interpreter's SIGINT handler (when
-// it is a Python callable and this is the main thread) is replaced by one
-// that only notes the signal; `release` puts the handler back and takes a
-// noted interrupt at once (KeyboardInterrupt, between whole lines), and a
-// hold left by an error hands a noted interrupt back to the interpreter,
-// which takes it at its next check. Holds nest: only the outermost swaps.
-class VAK_CORE_API InterruptHold {
-public:
-    InterruptHold();
-    ~InterruptHold();
-    InterruptHold(const InterruptHold&) = delete;
-    InterruptHold& operator=(const InterruptHold&) = delete;
-    void release();
-
-private:
-    void end() noexcept;
-    bool active_ = false;
-    bool outermost_ = false;
-    py::object previous_;  // the handler that was in place; null when none was swapped
-};
-
-// close() of an output that a tool opened, under a hold.
-VAK_CORE_API void close_output(py::handle stream);
-
 // Output text gathered in C++ and handed to `write` in large pieces; each
-// piece is written under an InterruptHold.
+// piece is written under an InterruptHold (shared/interrupt_hold.h).
 class VAK_CORE_API TextSink {
 public:
     explicit TextSink(py::object write) : write_(std::move(write)) {}
@@ -173,10 +146,6 @@ VAK_CORE_API py::str text_of(std::string_view utf8);
 
 // True for a line (text or bytes) that holds only white space.
 VAK_CORE_API bool is_blank_line(py::handle line);
-
-// Calls `close()` of `stream` under a hold, keeping an error already on its
-// way: used on the error path, where the first error is the one to report.
-VAK_CORE_API void close_after_error(py::handle stream) noexcept;
 
 // Where a tool is in its input, so that an error that a line causes says
 // where that line is: the note "file: <path>, line: <n>" (n counted from 1,

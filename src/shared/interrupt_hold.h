@@ -1,0 +1,57 @@
+// Holding a Ctrl-C back while an output is written or closed.
+//
+// The interpreter's gzip writer is Python code: an interrupt taken between
+// its compressing and its writing (or its checksum) leaves a gap that the
+// trailer written at close then covers, and the file no longer decompresses.
+// Every gzip output of the package is therefore written and closed under a
+// hold, and an interrupt is taken between whole calls (whole lines or
+// chunks), never inside one.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include "shared/export.h"
+
+namespace vak {
+
+namespace py = pybind11;
+
+// While a hold lasts, the interpreter's SIGINT handler (when it is a Python
+// callable and this is the main thread) is replaced by one that only notes
+// the signal; an interrupt that was already waiting to be taken when the
+// hold began is noted too (when the handler is the interpreter's own). A
+// second Ctrl-C while one is noted is raised at once, wherever it lands: the
+// way out of a write that blocks (a pipe whose reader stopped reading).
+//
+// `release` ends the hold, puts the handler back and takes a noted interrupt
+// at once (KeyboardInterrupt): the normal end. A hold that ends otherwise
+// (the destructor, while an error is on its way) hands a noted interrupt
+// back to the interpreter, which takes it at its next check; that check may
+// come in a finalizer, which drops it, so a hold whose work succeeded ends
+// with `release`. Holds nest: only the outermost one of a thread swaps the
+// handler. Nothing here may be called without the GIL.
+class VAK_CORE_API InterruptHold {
+public:
+    InterruptHold();
+    ~InterruptHold();
+    InterruptHold(const InterruptHold&) = delete;
+    InterruptHold& operator=(const InterruptHold&) = delete;
+    void release();
+
+private:
+    // Ends the hold; an error of a signal handler that ran while the handler
+    // was put back is returned (its type, value and traceback), not set.
+    void end(PyObject** error) noexcept;
+    bool active_ = false;
+    bool outermost_ = false;
+    py::object previous_;  // the handler that was in place; null when none was swapped
+};
+
+// close() of an output, under a hold; a noted interrupt is taken after it.
+VAK_CORE_API void close_output(py::handle stream);
+
+// Calls `close()` of `stream` under a hold, keeping an error already on its
+// way: used on the error path, where the first error is the one to report.
+VAK_CORE_API void close_after_error(py::handle stream) noexcept;
+
+}  // namespace vak
