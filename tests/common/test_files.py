@@ -294,6 +294,32 @@ def test_interrupted_gzip_output_is_whole(tmp_path, run):
         assert case["outputs"]["out.gz"] in ("whole", "prefix") and case["handler"], case
 
 
+def test_second_interrupt_ends_a_gzip_write_that_blocks(run_python):
+    # The writer holds a Ctrl-C back until its write is done; a write to a
+    # pipe whose reader stopped reading never is, and a second Ctrl-C ends it.
+    code = """if True:
+        import os, signal, threading, time
+        from vak.common import files
+        os.mkfifo("pipe.gz")
+        reader = os.open("pipe.gz", os.O_RDONLY | os.O_NONBLOCK)  # never read
+        out = files.open("pipe.gz", "wb")
+        main = threading.get_ident()
+        def send():
+            for pause in (1.0, 0.5):  # the first when the write has long begun
+                time.sleep(pause)
+                print("sent", flush=True)
+                signal.pthread_kill(main, signal.SIGINT)
+        threading.Thread(target=send, daemon=True).start()
+        try:
+            out.write(os.urandom(4 << 20))
+        except KeyboardInterrupt:
+            print("interrupted", flush=True)
+        os._exit(0)
+        """
+    result = run_python(code, timeout=30)
+    assert result.stdout.split() == ["sent", "sent", "interrupted"], result.stderr
+
+
 @pytest.mark.parametrize(
     "name, ext",
     [

@@ -71,6 +71,7 @@ public:
         Py_buffer view;
         if (PyObject_GetBuffer(chunk.ptr(), &view, PyBUF_SIMPLE) < 0) {
             // Not bytes: the target's write says what it makes of it.
+            if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
             PyErr_Clear();
             InterruptHold hold;
             write_rest();

@@ -112,6 +112,7 @@ PyObject* held_write(PyObject* state, PyObject* const* args, Py_ssize_t nargs) {
         // A closed stream, or data that is no contiguous buffer: the
         // interpreter's own write says what is wrong (or writes it).
         if (is_closed(self) || PyObject_GetBuffer(data.ptr(), &view, PyBUF_SIMPLE) < 0) {
+            if (PyErr_Occurred() && !PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
             PyErr_Clear();
             InterruptHold hold;
             write_pending(state, self);
