@@ -405,16 +405,8 @@ PyObject* make_entry(IDMapIteratorObject* it, std::string_view key, int64_t id) 
         default: {
             PyObject* text = da_trie::text_of(key);
             if (text == nullptr) return nullptr;
-            PyObject* second =
-                it->kind == IterKind::kItems ? PyLong_FromLongLong(id) : dict_value(it->owner, it->map, id);
-            if (second == nullptr) {
-                Py_DECREF(text);
-                return nullptr;
-            }
-            PyObject* pair = PyTuple_Pack(2, text, second);
-            Py_DECREF(text);
-            Py_DECREF(second);
-            return pair;
+            return pair_of(text, it->kind == IterKind::kItems ? PyLong_FromLongLong(id)
+                                                              : dict_value(it->owner, it->map, id));
         }
     }
 }

@@ -65,6 +65,16 @@ void idmap_release(PyObject* self);
 Py_ssize_t idmap_length(PyObject* self);
 PyObject* iterate_keys_member(PyObject* self);
 
+// The pair (first, second) of two new references, which it consumes; null
+// with the error set when either is null (a failed step) or the pair cannot
+// be made.
+inline PyObject* pair_of(PyObject* first, PyObject* second) {
+    PyObject* pair = first != nullptr && second != nullptr ? PyTuple_Pack(2, first, second) : nullptr;
+    Py_XDECREF(first);
+    Py_XDECREF(second);
+    return pair;
+}
+
 bool reject_arguments(PyObject* args, PyObject* kwds, const char* type_name);
 // tp_new of the walk types: only the maps make walks.
 PyObject* refuse_new(PyTypeObject* type, PyObject* args, PyObject* kwds);

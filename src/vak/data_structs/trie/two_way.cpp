@@ -62,9 +62,9 @@ void trim_slots(std::deque<std::string>& slots, std::size_t size) noexcept {
     while (slots.size() > size) slots.pop_back();
 }
 
-// The key's bytes and the slot of the id a new key gets are made before
-// IDMap's append registers it; after that nothing can fail, so a failed
-// append leaves the map as it was.
+// The slot of the id a new key gets is made before IDMap's append registers
+// the key; when writing the key's bytes into it then fails, the registration
+// is taken back: a failed append leaves the map as it was.
 int64_t two_way_append_checked(PyObject* self, PyObject* key, KeyBytes* bytes, TwoWayChange* change) {
     const bool empty = is_empty_key(key);
     if (!empty && !bytes->encode(key)) return -1;
@@ -72,9 +72,7 @@ int64_t two_way_append_checked(PyObject* self, PyObject* key, KeyBytes* bytes, T
     std::deque<std::string>& slots = *as_two_way(self)->key_list;
     const IDMapObject& base = as_two_way(self)->base;
     change->size_before = slots.size();
-    std::string slot;
     try {
-        slot.assign(view.data(), view.size());
         // A new key's id is IDMap's next one (past the end of the list when
         // its free slots were purged: free slots up to it, then its own).
         int64_t id = -1;
@@ -94,20 +92,19 @@ int64_t two_way_append_checked(PyObject* self, PyObject* key, KeyBytes* bytes, T
         trim_slots(slots, change->size_before);
         return -1;
     }
-    if (id >= static_cast<int64_t>(slots.size())) {
-        // Only an id that a redefined str2id made up gets here.
-        try {
-            slots.resize(static_cast<std::size_t>(id) + 1);
-        } catch (...) {
-            idmap_undo_append(self, view, id, change->map);
-            trim_slots(slots, change->size_before);
-            c_entry::set_error_from_current_exception();
-            return -1;
-        }
+    try {
+        // (Only an id that a redefined str2id made up lies past the slots.)
+        if (id >= static_cast<int64_t>(slots.size())) slots.resize(static_cast<std::size_t>(id) + 1);
+        // A known key's slot holds its bytes already.
+        std::string& slot = slots[static_cast<std::size_t>(id)];
+        if (std::string_view(slot) != view) slot.assign(view.data(), view.size());
+    } catch (...) {
+        idmap_undo_append(self, view, id, change->map);
+        trim_slots(slots, change->size_before);
+        c_entry::set_error_from_current_exception();
+        return -1;
     }
-    // A known key's slot gets the same bytes again; slots reserved for an id
-    // that was not the one handed out go.
-    slots[static_cast<std::size_t>(id)].swap(slot);
+    // Slots made for an id that was not the one handed out go again.
     trim_slots(slots, std::max(change->size_before, static_cast<std::size_t>(id) + 1));
     return id;
 }
@@ -191,15 +188,7 @@ PyObject* slot_entry(IterKind kind, int64_t id, const std::string& bytes) {
     if (kind == IterKind::kIds) return PyLong_FromLongLong(id);
     PyObject* text = slot_text(bytes);
     if (text == nullptr || kind == IterKind::kKeys) return text;
-    PyObject* number = PyLong_FromLongLong(id);
-    if (number == nullptr) {
-        Py_DECREF(text);
-        return nullptr;
-    }
-    PyObject* pair = PyTuple_Pack(2, number, text);
-    Py_DECREF(number);
-    Py_DECREF(text);
-    return pair;
+    return pair_of(PyLong_FromLongLong(id), text);
 }
 
 PyObject* two_way_iterator_next(PyObject* self) {
