@@ -232,10 +232,6 @@ PyObject* idmap_append_object_own(PyObject* self, PyObject* key) {
     return number;
 }
 
-}  // namespace
-
-namespace {
-
 // IDMap's own remove of a checked key. With `number`, the int object of the
 // freed id is made there before the map changes (a new reference).
 int64_t idmap_remove_checked(PyObject* self, PyObject* key, PyObject** number) {
