@@ -109,8 +109,9 @@ void parallel_parts(std::int64_t n, std::int64_t grain, const std::function<void
                 ++queue.running;
             }
             workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones started and this one share the work.
+        } catch (const std::exception&) {
+            // No more threads to be had (system_error), or no memory for one
+            // more (bad_alloc): the ones started and this one share the work.
             std::lock_guard<std::mutex> lock(queue.mutex);
             --queue.running;
             break;
