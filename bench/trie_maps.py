@@ -1,20 +1,22 @@
-"""Speed and memory of vak.data_structs.trie.IDMap against a Python dict.
+"""Speed and memory of the maps of vak.data_structs.trie against a Python dict.
 
 Key sets, from ../shared/data/bible.kjv-rv1909.{en,es} (both sides):
   words   the distinct space-separated words (~47.7k)
   ngrams  the distinct word n-grams, n = 1..3 (~1.25M)
 
 For every key set and structure a fresh process measures
-  insert    time per new key: dict `d[k] = i`, IDMap `append(k)`,
-            datrie `t[k] = i`, marisa-trie (static) the build from the list
-  lookup    time per key: dict `d[k]`, IDMap `str2id(k)`, datrie / marisa `t[k]`
+  insert    time per new key: dict `d[k] = i`, IDMap and TwoWayIDMap
+            `append(k)`, trie.Dict `d[k] = i`, datrie `t[k] = i`, marisa-trie
+            (static) the build from the list
+  lookup    time per key: dict `d[k]`, IDMap and TwoWayIDMap `str2id(k)`,
+            trie.Dict, datrie and marisa `t[k]`
             (insert and lookup with fresh key objects, as words read from text:
             no hash or UTF-8 form cached in them)
   enumerate time per key of a full walk over the keys
   resident  bytes per key: growth of the process's resident memory while the
             structure is built from a file of the keys, streamed (so the dict
             holds its key strings and the tries hold their own copies)
-The processes of dict, IDMap, datrie and marisa-trie run interleaved, --rounds
+The processes of the structures run interleaved, --rounds
 times (best of the rounds and of --repeat timings inside each), and every
 figure is printed as a ratio against the dict measured in the same run. The
 machine is shared, so timings are noisy: compare ratios, run twice.
@@ -45,7 +47,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_DATA = os.path.normpath(os.path.join(HERE, "..", "..", "shared", "data"))
 CORPUS = "bible.kjv-rv1909"
-STRUCTURES = ["dict", "IDMap", "datrie", "marisa"]
+STRUCTURES = ["dict", "IDMap", "TwoWayIDMap", "Dict", "datrie", "marisa"]
 
 
 def write_key_sets(data, folder):
@@ -84,9 +86,9 @@ def best_time(function, repeat):
 
 def child(structure, path, repeat):
     """Measures one structure on one key file; prints a JSON line."""
-    if structure == "IDMap":
-        from vak.data_structs.trie import IDMap
-    elif structure == "datrie":
+    if structure in ("IDMap", "TwoWayIDMap", "Dict"):
+        from vak.data_structs import trie
+    if structure == "datrie":
         import datrie
     elif structure == "marisa":
         import marisa_trie
@@ -106,12 +108,17 @@ def child(structure, path, repeat):
             for i, key in enumerate(keys):
                 d[key] = i
             return d
-        if structure == "IDMap":
-            m = IDMap()
+        if structure in ("IDMap", "TwoWayIDMap"):
+            m = getattr(trie, structure)()
             append = m.append
             for key in keys:
                 append(key)
             return m
+        if structure == "Dict":
+            d = trie.Dict()
+            for i, key in enumerate(keys):
+                d[key] = i
+            return d
         if structure == "datrie":
             t = datrie.Trie(alphabet)
             for i, key in enumerate(keys):
@@ -145,7 +152,7 @@ def child(structure, path, repeat):
             start = time.perf_counter()
             for key in probes:
                 built[key]
-        elif structure == "IDMap":
+        elif structure in ("IDMap", "TwoWayIDMap"):
             str2id = built.str2id
             start = time.perf_counter()
             for key in probes:
@@ -160,7 +167,7 @@ def child(structure, path, repeat):
     result["insert_ns"] = insert / count * 1e9
     result["lookup_ns"] = lookup / count * 1e9
 
-    if structure == "IDMap":
+    if structure in ("IDMap", "TwoWayIDMap", "Dict"):
         def walk():
             for _ in built.keys():
                 pass
@@ -247,15 +254,15 @@ def main():
                         kept[field] = min(kept.get(field, float("inf")), figures[field])
             reference = best["dict"]
             print("== %s: %d keys (best of %d interleaved rounds)" % (name, reference["keys"], args.rounds))
-            print("%-8s %12s %12s %14s %12s   ratios vs dict: insert lookup enumerate bytes"
+            print("%-11s %12s %12s %14s %12s   ratios vs dict: insert lookup enumerate bytes"
                   % ("", "insert ns", "lookup ns", "enumerate ns", "bytes/key"))
             for structure in STRUCTURES:
                 figures = best[structure]
                 if "error" in figures:
-                    print("%-8s unavailable: %s" % (structure, figures["error"]))
+                    print("%-11s unavailable: %s" % (structure, figures["error"]))
                     continue
                 ratios = [figures[f] / reference[f] for f in ("insert_ns", "lookup_ns", "enumerate_ns", "bytes_per_key")]
-                print("%-8s %12.0f %12.0f %14.0f %12.1f   %6.2fx %6.2fx %7.2fx %6.2fx"
+                print("%-11s %12.0f %12.0f %14.0f %12.1f   %6.2fx %6.2fx %7.2fx %6.2fx"
                       % (structure, figures["insert_ns"], figures["lookup_ns"], figures["enumerate_ns"],
                          figures["bytes_per_key"], *ratios))
             idmap = best["IDMap"]

@@ -91,10 +91,11 @@ struct TrieIterator {
     Yield kind;
     bool started = false;
     bool matches_nothing = false;  // a prefix no key can begin with
+    bool ended = false;            // a step failed
     DoubleArrayTrie::Cursor cursor;
 
     py::object next() {
-        if (matches_nothing) throw py::stop_iteration();
+        if (matches_nothing || ended) throw py::stop_iteration();
         if (!started) {
             cursor = core(trie).enumerate(prefix);
             started = true;
@@ -103,7 +104,23 @@ struct TrieIterator {
             if (!cursor.next()) throw py::stop_iteration();
         } catch (const TrieChangedError&) {
             raise(PyExc_RuntimeError, kChangedMessage);
+        } catch (const py::stop_iteration&) {
+            throw;
+        } catch (...) {
+            // Out of memory half-way to the next key, the cursor cannot go
+            // on: like a generator, the walk ends with its error.
+            ended = true;
+            throw;
         }
+        try {
+            return entry();
+        } catch (...) {
+            ended = true;  // the key is passed: the walk ends rather than skip it
+            throw;
+        }
+    }
+
+    py::object entry() const {
         switch (kind) {
             case Yield::kKeys:
                 return text(cursor.key());

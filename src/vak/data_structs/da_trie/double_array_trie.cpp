@@ -665,7 +665,14 @@ void DoubleArrayTrie::compact_tail() {
 
 NodeId DoubleArrayTrie::make_leaf(NodeId parent, int label, std::string_view suffix, Value value) {
     const std::size_t offset = tail_record(suffix, value);
-    const NodeId leaf = add_child(parent, label);
+    NodeId leaf = kNoNode;
+    try {
+        // Changes no cell when it throws (it makes room before it moves anything).
+        leaf = add_child(parent, label);
+    } catch (...) {
+        tail_size_ = offset;  // the record just written is the tail's last
+        throw;
+    }
     cells_[leaf].base = -static_cast<int32_t>(offset);
     return leaf;
 }
@@ -730,7 +737,14 @@ NodeId DoubleArrayTrie::insert_node(std::string_view key, Value value, bool* ins
         // label's span past the end.
         const std::size_t new_offset = tail_record(
             common < rest.size() ? rest.substr(common + 1) : std::string_view(), value);
-        reserve_cells(cells_size_ + int64_t(common) + 2 + 4 * kCellBlock + 258);
+        try {
+            reserve_cells(cells_size_ + int64_t(common) + 2 + 4 * kCellBlock + 258);
+        } catch (...) {
+            // The record just written is the tail's last: a failed insert
+            // leaves no unreachable record behind.
+            tail_size_ = new_offset;
+            throw;
+        }
         cells_[child].base = 0;
         NodeId chain = child;
         for (std::size_t j = 0; j < common; ++j) {

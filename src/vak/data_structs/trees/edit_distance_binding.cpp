@@ -276,6 +276,11 @@ std::int64_t calc_edit_distance(PyObject* seq1, PyObject* seq2) {
     return compared_distance(seq1, length1, seq2, length2);
 }
 
+void ready_edit_distance_scratch() {
+    symbol_scratch();
+    ready_thread_scratch();
+}
+
 PyObject* py_calc_edit_distance(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     PyObject* given[2];
     if (nargs == 2 && kwnames == nullptr) {

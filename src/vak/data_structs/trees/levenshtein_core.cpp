@@ -22,6 +22,12 @@ struct Scratch {
     return scratch;
 }
 
+}  // namespace
+
+void ready_thread_scratch() { thread_scratch(); }
+
+namespace {
+
 // What a call keeps of its scratch for the next one on the same thread:
 // small buffers save the allocations of short sequences, large ones go back.
 constexpr std::size_t kKeptScratchBytes = 64 * 1024;

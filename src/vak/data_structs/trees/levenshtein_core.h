@@ -25,4 +25,9 @@ namespace vak::trees {
 template <class A, class B>
 std::int64_t levenshtein(const A* first, std::size_t first_length, const B* second, std::size_t second_length);
 
+// Makes the calling thread's scratch. Its first use on a thread registers its
+// destructor with the C library, which allocates and ends the process when
+// memory has run out: a module readies its loading thread when it loads.
+void ready_thread_scratch();
+
 }  // namespace vak::trees

@@ -25,6 +25,10 @@ PyObject* count_elements(PyObject* tree);
 
 // calcEditDistance: the Levenshtein distance, -1 on error.
 std::int64_t calc_edit_distance(PyObject* seq1, PyObject* seq2);
+// Makes the loading thread's buffers of calcEditDistance while memory is
+// there (the first use of a thread's buffers allocates; see
+// levenshtein_core.h). Called by the module body.
+void ready_edit_distance_scratch();
 
 // calcTreeEditDistance: the distance as an int.
 PyObject* calc_tree_edit_distance(PyObject* tree1, PyObject* tree2);

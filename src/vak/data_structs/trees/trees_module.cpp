@@ -65,6 +65,7 @@ PyMethodDef function_defs[] = {
 }  // namespace
 
 VAK_MODULE(trees, "Labelled trees, S-expressions and edit distances", m) {
+    vak::trees::ready_edit_distance_scratch();
     using vak::capi::publish;
     namespace capi = vak::trees::capi;
     publish(m, "parseSExpression", reinterpret_cast<void*>(&capi_parse_s_expression),

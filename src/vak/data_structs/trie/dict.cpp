@@ -1,6 +1,8 @@
 // Dict: text keys to any values. An IDMap gives every key a dense id and the
 // values sit in a list indexed by that id (`objectList`, slot 0 for the
 // empty key); a removed key's slot holds None until its id comes back.
+#include <algorithm>
+
 #include "vak/data_structs/trie/dict_internal.h"
 #include "vak/data_structs/trie/idmap_internal.h"
 #include "vak/data_structs/trie/trie_objects.h"
@@ -37,22 +39,58 @@ PyObject* slot_value(DictObject* dict, int64_t id) {
 
 // ------------------------------------------------------------------ own operations
 
+namespace {
+
+// Drops the slots past `size`, all of them None placeholders added by the
+// call that drops them. Shrinking a list through its API may reallocate, and
+// so fail; setting its size does not (its storage stays as it is).
+void trim_slots(PyObject* list, Py_ssize_t size) noexcept {
+    for (Py_ssize_t i = PyList_GET_SIZE(list); i > size; --i) {
+        PyObject* placeholder = PyList_GET_ITEM(list, i - 1);
+        PyList_SET_ITEM(list, i - 1, nullptr);
+        Py_SET_SIZE(list, i - 1);
+        Py_DECREF(placeholder);
+    }
+}
+
+}  // namespace
+
+// The slot of the id a new key gets is made before the IDMap registers the
+// key; after that nothing can fail, so a failed store leaves the dictionary
+// as it was.
 PyObject* dict_set_own(PyObject* self, PyObject* key, PyObject* value) {
     if (!check_key(key)) return nullptr;
     DictObject* dict = as_dict(self);
     if (!has_idmap(dict, "append")) return nullptr;
-    const int64_t id = idmap_append(dict->idmap, key);
-    if (id == -1 && PyErr_Occurred()) return nullptr;
     PyObject* list = dict->object_list;
-    if (id >= PyList_GET_SIZE(list)) {
-        while (PyList_GET_SIZE(list) < id) {
-            if (PyList_Append(list, Py_None) < 0) return nullptr;
+    const Py_ssize_t size_before = PyList_GET_SIZE(list);
+    const IDMapObject* map = reinterpret_cast<const IDMapObject*>(dict->idmap);
+    if (map->core != nullptr && map->unused_ids != nullptr) {
+        const int64_t new_id = is_empty_key(key) ? 0 : idmap_next_id(dict->idmap);
+        while (PyList_GET_SIZE(list) <= new_id) {
+            if (PyList_Append(list, Py_None) < 0) {
+                trim_slots(list, size_before);
+                return nullptr;
+            }
         }
-        if (PyList_Append(list, value) < 0) return nullptr;
-    } else {
-        Py_INCREF(value);
-        PyList_SetItem(list, id, value);
     }
+    const int64_t id = idmap_append(dict->idmap, key);
+    if (id == -1 && PyErr_Occurred()) {
+        trim_slots(list, size_before);
+        return nullptr;
+    }
+    // Only an IDMap changed behind the dictionary's back hands out an id
+    // past the slots made: the slots in between hold None.
+    while (PyList_GET_SIZE(list) <= id) {
+        if (PyList_Append(list, Py_None) < 0) return nullptr;
+    }
+    PyObject* old = PyList_GET_ITEM(list, id);
+    Py_INCREF(value);
+    PyList_SET_ITEM(list, id, value);
+    // A slot made for a new key that turned out to be known goes again.
+    trim_slots(list, std::max<Py_ssize_t>(size_before, static_cast<Py_ssize_t>(id) + 1));
+    // Last: dropping the old value may run any code.
+    Py_DECREF(old);
     Py_INCREF(value);
     return value;
 }

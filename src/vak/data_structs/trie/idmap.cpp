@@ -137,38 +137,40 @@ int64_t idmap_str2id_own(PyObject* self, PyObject* key) {
     return map->core->find(bytes.view(), &value) ? value : -1;
 }
 
-namespace {
-
-// The id a new key gets: the last freed one, else the key count plus 1.
-int64_t next_id(const IDMapObject* map) {
+int64_t idmap_next_id(PyObject* self) {
+    const IDMapObject* map = as_map(self);
     return map->unused_ids->empty() ? static_cast<int64_t>(map->core->size()) + 1 : map->unused_ids->back();
 }
 
-}  // namespace
-
-int64_t idmap_append_own(PyObject* self, PyObject* key) {
-    if (!check_key(key)) return -1;
+// Every step that can fail (encoding the key, the trie's insert) comes before
+// the map's own fields change, and the insert changes the trie only when it
+// succeeds: a failed append leaves the map as it was.
+int64_t idmap_append_checked(PyObject* self, PyObject* key, KeyBytes* bytes, AppendChange* change) {
     IDMapObject* map = as_map(self);
     const bool empty = is_empty_key(key);
     if (!empty && map->core != nullptr && map->unused_ids != nullptr &&
         (Py_TYPE(self) == g_idmap_type || Py_TYPE(self) == g_two_way_type)) {
         // No redefined str2id is possible: one walk finds or stores the key.
-        da_trie::Utf8Key bytes;
-        if (!bytes.set(key)) return -1;
-        const int64_t id = next_id(map);
+        if (!bytes->encode(key)) return -1;
+        const int64_t id = idmap_next_id(self);
         try {
             da_trie::Value existing = 0;
-            if (!map->core->insert_if_absent(bytes.view(), id, &existing)) return existing;
+            if (!map->core->insert_if_absent(bytes->view(), id, &existing)) return existing;
         } catch (...) {
             set_error_from_trie();
             return -1;
         }
-        if (!map->unused_ids->empty()) map->unused_ids->pop_back();
+        change->added = true;
+        if (!map->unused_ids->empty()) {
+            map->unused_ids->pop_back();
+            change->from_freed = true;
+        }
         return id;
     }
     const int64_t found = idmap_str2id(self, key);
     if (found == -1 && PyErr_Occurred()) return -1;
     if (empty) {
+        change->empty_set = map->num_empty == 0;
         map->num_empty = 1;
         return 0;
     }
@@ -179,46 +181,104 @@ int64_t idmap_append_own(PyObject* self, PyObject* key) {
     }
     // The key is encoded before an id is taken: a key UTF-8 cannot hold
     // leaves the map as it was.
-    da_trie::Utf8Key bytes;
-    if (!bytes.set(key)) return -1;
-    const int64_t id = next_id(map);
+    if (!bytes->encode(key)) return -1;
+    const int64_t id = idmap_next_id(self);
     try {
-        map->core->insert(bytes.view(), id);
+        change->added = map->core->insert(bytes->view(), id);
     } catch (...) {
         set_error_from_trie();
         return -1;
     }
-    if (!map->unused_ids->empty()) map->unused_ids->pop_back();
+    if (!map->unused_ids->empty()) {
+        map->unused_ids->pop_back();
+        change->from_freed = true;
+    }
     return id;
 }
 
-int64_t idmap_remove_own(PyObject* self, PyObject* key) {
+void idmap_undo_append(PyObject* self, std::string_view bytes, int64_t id, const AppendChange& change) noexcept {
+    IDMapObject* map = as_map(self);
+    if (change.empty_set) map->num_empty = 0;
+    if (change.added) map->core->erase(bytes);
+    if (change.from_freed) {
+        // The id came off this vector in the same call: its room is still
+        // there, so putting it back allocates nothing.
+        try {
+            map->unused_ids->push_back(id);
+        } catch (...) {
+        }
+    }
+}
+
+int64_t idmap_append_own(PyObject* self, PyObject* key) {
     if (!check_key(key)) return -1;
+    KeyBytes bytes;
+    AppendChange change;
+    return idmap_append_checked(self, key, &bytes, &change);
+}
+
+namespace {
+
+// IDMap's own append for the interpreter: the id's int object is made last,
+// and when that fails the key goes out again.
+PyObject* idmap_append_object_own(PyObject* self, PyObject* key) {
+    if (!check_key(key)) return nullptr;
+    KeyBytes bytes;
+    AppendChange change;
+    const int64_t id = idmap_append_checked(self, key, &bytes, &change);
+    if (id == -1 && PyErr_Occurred()) return nullptr;
+    PyObject* number = PyLong_FromLongLong(id);
+    if (number == nullptr) idmap_undo_append(self, bytes.view(), id, change);
+    return number;
+}
+
+// IDMap's own remove of a checked key. With `number`, the int object of the
+// freed id is made there before the map changes (a new reference).
+int64_t idmap_remove_checked(PyObject* self, PyObject* key, PyObject** number) {
     IDMapObject* map = as_map(self);
     const int64_t found = idmap_str2id(self, key);
     if (found == -1 && PyErr_Occurred()) return -1;
-    if (found == 0) {
-        map->num_empty = 0;
-        return 0;
-    }
     if (found < 0) {
         set_key_error(key);
         return -1;
     }
-    if (map->core == nullptr || map->unused_ids == nullptr) {
-        set_none_attribute("erase");
-        return -1;
-    }
     da_trie::Utf8Key bytes;
-    if (!bytes.set(key)) return -1;
+    if (found > 0) {
+        if (map->core == nullptr || map->unused_ids == nullptr) {
+            set_none_attribute("erase");
+            return -1;
+        }
+        if (!bytes.set(key)) return -1;
+    }
+    if (number != nullptr && (*number = PyLong_FromLongLong(found)) == nullptr) return -1;
+    if (found == 0) {
+        map->num_empty = 0;
+        return 0;
+    }
+    // Freeing the id is the step that can fail; the erase cannot.
     try {
         map->unused_ids->push_back(found);
     } catch (...) {
+        if (number != nullptr) Py_CLEAR(*number);
         c_entry::set_error_from_current_exception();
         return -1;
     }
     map->core->erase(bytes.view());
     return found;
+}
+
+PyObject* idmap_remove_object_own(PyObject* self, PyObject* key) {
+    if (!check_key(key)) return nullptr;
+    PyObject* number = nullptr;
+    if (idmap_remove_checked(self, key, &number) == -1 && PyErr_Occurred()) return nullptr;
+    return number;
+}
+
+}  // namespace
+
+int64_t idmap_remove_own(PyObject* self, PyObject* key) {
+    if (!check_key(key)) return -1;
+    return idmap_remove_checked(self, key, nullptr);
 }
 
 // ------------------------------------------------------------------ dispatch
@@ -262,7 +322,18 @@ int64_t idmap_str2id(PyObject* self, PyObject* key) {
     return as_map(self)->vtab->str2id(self, key);
 }
 
-const IDMapVTable g_idmap_vtable = {idmap_append_own, idmap_remove_own, idmap_str2id_own};
+PyObject* idmap_append_object(PyObject* self, PyObject* key) {
+    bool failed = false;
+    if (PyObject* redefined = python_override(self, s_append, g_own_append, &failed)) {
+        const int64_t id = call_for_int64(redefined, key);
+        if (id == -1 && PyErr_Occurred()) return nullptr;
+        return PyLong_FromLongLong(id);
+    }
+    if (failed) return nullptr;
+    return as_map(self)->vtab->append_object(self, key);
+}
+
+const IDMapVTable g_idmap_vtable = {idmap_append_own, idmap_remove_own, idmap_str2id_own, idmap_append_object_own};
 
 // ------------------------------------------------------------------ enumeration
 
@@ -330,16 +401,8 @@ PyObject* make_entry(IDMapIteratorObject* it, std::string_view key, int64_t id) 
         default: {
             PyObject* text = da_trie::text_of(key);
             if (text == nullptr) return nullptr;
-            PyObject* second =
-                it->kind == IterKind::kItems ? PyLong_FromLongLong(id) : dict_value(it->owner, it->map, id);
-            if (second == nullptr) {
-                Py_DECREF(text);
-                return nullptr;
-            }
-            PyObject* pair = PyTuple_Pack(2, text, second);
-            Py_DECREF(text);
-            Py_DECREF(second);
-            return pair;
+            return pair_of(text, it->kind == IterKind::kItems ? PyLong_FromLongLong(id)
+                                                              : dict_value(it->owner, it->map, id));
         }
     }
 }
@@ -368,7 +431,11 @@ PyObject* idmap_iterator_next(PyObject* self) {
                 return nullptr;
             }
         }
-        if (map->num_empty > 0) return make_entry(it, std::string_view(), 0);
+        if (map->num_empty > 0) {
+            PyObject* entry = make_entry(it, std::string_view(), 0);
+            if (entry == nullptr) it->phase = 2;
+            return entry;
+        }
     } else if (map_changed(it)) {
         PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
         return nullptr;
@@ -390,6 +457,9 @@ PyObject* idmap_iterator_next(PyObject* self) {
             PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
             return nullptr;
         } catch (...) {
+            // The cursor may stand half-way: like a generator, the walk
+            // ends with its error.
+            it->phase = 2;
             c_entry::set_error_from_current_exception();
             return nullptr;
         }
@@ -398,8 +468,12 @@ PyObject* idmap_iterator_next(PyObject* self) {
     const std::size_t i = walk.index++;
     const std::size_t from = i == 0 ? 0 : walk.ends[i - 1];
     const std::string_view key(walk.bytes.data() + from, walk.ends[i] - from);
-    if (it->kind == IterKind::kKeys) return da_trie::text_of(key);
-    return make_entry(it, key, walk.core->value_of(walk.nodes[i]));
+    PyObject* entry = it->kind == IterKind::kKeys ? da_trie::text_of(key)
+                                                  : make_entry(it, key, walk.core->value_of(walk.nodes[i]));
+    // A step that failed has passed its key: the walk ends there rather
+    // than go on without it.
+    if (entry == nullptr) it->phase = 2;
+    return entry;
 }
 
 int idmap_iterator_traverse(PyObject* self, visitproc visit, void* arg) {
@@ -474,8 +548,8 @@ PyObject* id_result(int64_t id) {
     return PyLong_FromLongLong(id);
 }
 
-PyObject* method_append(PyObject* self, PyObject* key) { return id_result(idmap_append_own(self, key)); }
-PyObject* method_remove(PyObject* self, PyObject* key) { return id_result(idmap_remove_own(self, key)); }
+PyObject* method_append(PyObject* self, PyObject* key) { return idmap_append_object_own(self, key); }
+PyObject* method_remove(PyObject* self, PyObject* key) { return idmap_remove_object_own(self, key); }
 PyObject* method_str2id(PyObject* self, PyObject* key) { return id_result(idmap_str2id_own(self, key)); }
 
 PyObject* method_has(PyObject* self, PyObject* key) {
@@ -523,17 +597,25 @@ bool reject_arguments(PyObject* args, PyObject* kwds, const char* type_name) {
 
 int idmap_initialize(PyObject* self) {
     IDMapObject* map = as_map(self);
-    try {
-        if (map->unused_ids == nullptr) {
-            map->unused_ids = new std::vector<int64_t>();
-        } else {
-            std::vector<int64_t>().swap(*map->unused_ids);
+    // What can fail comes first: a map initialised again that cannot have a
+    // new trie keeps its keys, ids and freed ids together.
+    std::vector<int64_t>* unused_ids = map->unused_ids;
+    if (unused_ids == nullptr) {
+        unused_ids = new (std::nothrow) std::vector<int64_t>();
+        if (unused_ids == nullptr) {
+            PyErr_NoMemory();
+            return -1;
         }
-    } catch (...) {
-        c_entry::set_error_from_current_exception();
+    }
+    if (!new_trie(map)) {
+        if (unused_ids != map->unused_ids) delete unused_ids;
         return -1;
     }
-    if (!new_trie(map)) return -1;
+    if (unused_ids == map->unused_ids) {
+        std::vector<int64_t>().swap(*unused_ids);
+    } else {
+        map->unused_ids = unused_ids;
+    }
     map->num_empty = 0;
     return 0;
 }
@@ -577,7 +659,7 @@ Py_ssize_t idmap_length(PyObject* self) {
 
 namespace {
 
-PyObject* idmap_subscript(PyObject* self, PyObject* key) { return id_result(idmap_append(self, key)); }
+PyObject* idmap_subscript(PyObject* self, PyObject* key) { return idmap_append_object(self, key); }
 
 int idmap_ass_subscript(PyObject* self, PyObject* key, PyObject* value) {
     if (value != nullptr) {

@@ -19,6 +19,9 @@ struct IDMapVTable {
     int64_t (*append)(PyObject* self, PyObject* key);
     int64_t (*remove)(PyObject* self, PyObject* key);
     int64_t (*str2id)(PyObject* self, PyObject* key);
+    // `append` with the id as a new int object: a new reference, or null
+    // with the error set and the map as it was (the interpreter's calls).
+    PyObject* (*append_object)(PyObject* self, PyObject* key);
 };
 
 struct IDMapObject {

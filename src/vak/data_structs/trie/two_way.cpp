@@ -2,6 +2,7 @@
 // list indexed by id (`keyList`), so an id goes back to its key without a
 // trie walk. Slot 0 belongs to the empty key; an empty slot above 0 is a
 // free id.
+#include <algorithm>
 #include <new>
 #include <string>
 #include <string_view>
@@ -47,28 +48,98 @@ void set_index_error_empty() {
 
 // ------------------------------------------------------------------ own operations
 
-int64_t two_way_append_own(PyObject* self, PyObject* key) {
-    const int64_t id = idmap_append_own(self, key);
-    if (id == -1 && PyErr_Occurred()) return -1;
-    da_trie::Utf8Key encoded;
-    if (key != Py_None && !encoded.set(key)) return -1;
-    const std::string_view bytes = key != Py_None ? encoded.view() : std::string_view();
+namespace {
+
+// What an append did to a TwoWayIDMap beyond IDMap's part: `keyList` was
+// `size_before` slots long.
+struct TwoWayChange {
+    AppendChange map;
+    std::size_t size_before = 0;
+};
+
+// Drops slots added past `size` (empty ones: reserved and not used).
+void trim_slots(std::deque<std::string>& slots, std::size_t size) noexcept {
+    while (slots.size() > size) slots.pop_back();
+}
+
+// The slot of the id a new key gets is made before IDMap's append registers
+// the key; when writing the key's bytes into it then fails, the registration
+// is taken back: a failed append leaves the map as it was.
+int64_t two_way_append_checked(PyObject* self, PyObject* key, KeyBytes* bytes, TwoWayChange* change) {
+    const bool empty = is_empty_key(key);
+    if (!empty && !bytes->encode(key)) return -1;
+    const std::string_view view = empty ? std::string_view() : bytes->view();
     std::deque<std::string>& slots = *as_two_way(self)->key_list;
+    const IDMapObject& base = as_two_way(self)->base;
+    change->size_before = slots.size();
     try {
-        const auto size = static_cast<int64_t>(slots.size());
-        if (id < size) {
-            slots[static_cast<std::size_t>(id)].assign(bytes.data(), bytes.size());
-        } else {
-            // An id past the end (its free slots were purged): free slots up
-            // to it, then the key's bytes in slot `id`.
-            if (id > size) slots.resize(static_cast<std::size_t>(id));
-            slots.emplace_back(bytes.data(), bytes.size());
+        // A new key's id is IDMap's next one (past the end of the list when
+        // its free slots were purged: free slots up to it, then its own).
+        int64_t id = -1;
+        if (empty) {
+            id = 0;
+        } else if (base.core != nullptr && base.unused_ids != nullptr) {
+            id = idmap_next_id(self);
         }
+        if (id >= static_cast<int64_t>(slots.size())) slots.resize(static_cast<std::size_t>(id) + 1);
     } catch (...) {
+        trim_slots(slots, change->size_before);
         c_entry::set_error_from_current_exception();
         return -1;
     }
+    const int64_t id = idmap_append_checked(self, key, bytes, &change->map);
+    if (id == -1 && PyErr_Occurred()) {
+        trim_slots(slots, change->size_before);
+        return -1;
+    }
+    try {
+        // (Only an id that a redefined str2id made up lies past the slots.)
+        if (id >= static_cast<int64_t>(slots.size())) slots.resize(static_cast<std::size_t>(id) + 1);
+        // A known key's slot holds its bytes already.
+        std::string& slot = slots[static_cast<std::size_t>(id)];
+        if (std::string_view(slot) != view) slot.assign(view.data(), view.size());
+    } catch (...) {
+        idmap_undo_append(self, view, id, change->map);
+        trim_slots(slots, change->size_before);
+        c_entry::set_error_from_current_exception();
+        return -1;
+    }
+    // Slots made for an id that was not the one handed out go again.
+    trim_slots(slots, std::max(change->size_before, static_cast<std::size_t>(id) + 1));
     return id;
+}
+
+void two_way_undo_append(PyObject* self, std::string_view bytes, int64_t id, const TwoWayChange& change) noexcept {
+    idmap_undo_append(self, bytes, id, change.map);
+    std::deque<std::string>& slots = *as_two_way(self)->key_list;
+    if ((change.map.added || change.map.empty_set) && id < static_cast<int64_t>(slots.size())) {
+        std::string().swap(slots[static_cast<std::size_t>(id)]);
+    }
+    trim_slots(slots, change.size_before);
+}
+
+// TwoWayIDMap's own append for the interpreter: when the id's int object
+// cannot be made, the key goes out again.
+PyObject* two_way_append_object_own(PyObject* self, PyObject* key) {
+    if (!check_key(key)) return nullptr;
+    KeyBytes bytes;
+    TwoWayChange change;
+    const int64_t id = two_way_append_checked(self, key, &bytes, &change);
+    if (id == -1 && PyErr_Occurred()) return nullptr;
+    PyObject* number = PyLong_FromLongLong(id);
+    if (number == nullptr) {
+        two_way_undo_append(self, is_empty_key(key) ? std::string_view() : bytes.view(), id, change);
+    }
+    return number;
+}
+
+}  // namespace
+
+int64_t two_way_append_own(PyObject* self, PyObject* key) {
+    if (!check_key(key)) return -1;
+    KeyBytes bytes;
+    TwoWayChange change;
+    return two_way_append_checked(self, key, &bytes, &change);
 }
 
 int64_t two_way_remove_own(PyObject* self, PyObject* key) {
@@ -96,7 +167,8 @@ int two_way_purge_own(PyObject* self) {
     return 0;
 }
 
-const IDMapVTable g_two_way_vtable = {two_way_append_own, two_way_remove_own, idmap_str2id_own};
+const IDMapVTable g_two_way_vtable = {two_way_append_own, two_way_remove_own, idmap_str2id_own,
+                                      two_way_append_object_own};
 
 // ------------------------------------------------------------------ id walks
 
@@ -110,6 +182,14 @@ struct TwoWayIteratorObject {
     int64_t next_id;
     int64_t bound;
 };
+
+// What a walk yields for the occupied slot `id`.
+PyObject* slot_entry(IterKind kind, int64_t id, const std::string& bytes) {
+    if (kind == IterKind::kIds) return PyLong_FromLongLong(id);
+    PyObject* text = slot_text(bytes);
+    if (text == nullptr || kind == IterKind::kKeys) return text;
+    return pair_of(PyLong_FromLongLong(id), text);
+}
 
 PyObject* two_way_iterator_next(PyObject* self) {
     auto* it = reinterpret_cast<TwoWayIteratorObject*>(self);
@@ -131,18 +211,11 @@ PyObject* two_way_iterator_next(PyObject* self) {
         if (id >= static_cast<int64_t>(slots.size())) break;
         const std::string& bytes = slots[static_cast<std::size_t>(id)];
         if (bytes.empty()) continue;
-        if (it->kind == IterKind::kIds) return PyLong_FromLongLong(id);
-        PyObject* text = slot_text(bytes);
-        if (text == nullptr || it->kind == IterKind::kKeys) return text;
-        PyObject* number = PyLong_FromLongLong(id);
-        if (number == nullptr) {
-            Py_DECREF(text);
-            return nullptr;
-        }
-        PyObject* pair = PyTuple_Pack(2, number, text);
-        Py_DECREF(number);
-        Py_DECREF(text);
-        return pair;
+        PyObject* entry = slot_entry(it->kind, id, bytes);
+        // A step that failed has passed its id: the walk ends there rather
+        // than go on without it.
+        if (entry == nullptr) it->phase = 2;
+        return entry;
     }
     it->phase = 2;
     return nullptr;
@@ -205,7 +278,7 @@ PyObject* id_result(int64_t id) {
     return PyLong_FromLongLong(id);
 }
 
-PyObject* method_append(PyObject* self, PyObject* key) { return id_result(two_way_append_own(self, key)); }
+PyObject* method_append(PyObject* self, PyObject* key) { return two_way_append_object_own(self, key); }
 PyObject* method_remove(PyObject* self, PyObject* key) { return id_result(two_way_remove_own(self, key)); }
 
 bool id_arg(PyObject* num, int64_t* out) {
@@ -263,11 +336,12 @@ PyObject* two_way_new(PyTypeObject* type, PyObject* args, PyObject* kwds) {
 
 int two_way_init(PyObject* self, PyObject* args, PyObject* kwds) {
     if (!reject_arguments(args, kwds, "TwoWayIDMap")) return -1;
-    if (idmap_initialize(self) < 0) return -1;
-    std::deque<std::string>& slots = *as_two_way(self)->key_list;
+    // The new list (slot 0 alone) first: a map initialised again that cannot
+    // have it, or a new trie, stays as it was.
     try {
-        std::deque<std::string>().swap(slots);
-        slots.emplace_back();
+        std::deque<std::string> fresh(1);
+        if (idmap_initialize(self) < 0) return -1;
+        as_two_way(self)->key_list->swap(fresh);
     } catch (...) {
         c_entry::set_error_from_current_exception();
         return -1;

@@ -1,5 +1,6 @@
 #include "vak/smt/align/core/em_kernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -475,15 +476,32 @@ namespace {
 // The best position of every target word is kept while the source positions
 // are walked in order, so a later position wins only with a strictly greater
 // product (ties go to the lowest position, NaN never wins).
+//
+// The scratch rows live on the stack for sentences of usual length. A
+// thread_local would do without reallocating too, but its first use on each
+// worker thread registers a destructor, and glibc ends the process when it
+// cannot allocate that record (memory exhausted) instead of failing the call.
 template <class Product>
-void append_links(std::int64_t l1, std::int64_t m, Product&& product, std::vector<double>& best,
-                  std::vector<std::int64_t>& best_i, std::string& out) {
+void append_links(std::int64_t l1, std::int64_t m, Product&& product, std::string& out) {
     if (l1 < 2 || m == 0) {
         out.push_back('\n');
         return;
     }
-    best.assign(static_cast<std::size_t>(m), -std::numeric_limits<double>::infinity());
-    best_i.assign(static_cast<std::size_t>(m), 0);
+    constexpr std::int64_t kInlineLength = 512;
+    double best_inline[kInlineLength];
+    std::int64_t best_i_inline[kInlineLength];
+    std::vector<double> best_heap;
+    std::vector<std::int64_t> best_i_heap;
+    double* best = best_inline;
+    std::int64_t* best_i = best_i_inline;
+    if (m > kInlineLength) {
+        best_heap.resize(static_cast<std::size_t>(m));
+        best_i_heap.resize(static_cast<std::size_t>(m));
+        best = best_heap.data();
+        best_i = best_i_heap.data();
+    }
+    std::fill(best, best + m, -std::numeric_limits<double>::infinity());
+    std::fill(best_i, best_i + m, std::int64_t{0});
     for (std::int64_t i = 0; i < l1; ++i) {
         for (std::int64_t j = 0; j < m; ++j) {
             const double v = product(i, j);
@@ -507,14 +525,12 @@ void append_links(std::int64_t l1, std::int64_t m, Product&& product, std::vecto
 void append_best_links(const std::int32_t* src, std::int64_t l1, const std::int32_t* trg, std::int64_t m,
                        const Table2& trans, const Table4& align, std::string& out) {
     const double* a = (l1 < 2 || m == 0) ? nullptr : align.slice(l1, m);
-    thread_local std::vector<double> best;
-    thread_local std::vector<std::int64_t> best_i;
     append_links(
         l1, m,
         [&](std::int64_t i, std::int64_t j) {
             return a[j * align.stride[2] + i * align.stride[3]] * trans.at(src[i], trg[j]);
         },
-        best, best_i, out);
+        out);
 }
 
 void append_best_links(const CellPlan& plan, std::size_t p, const double* trans, const double* align,
@@ -523,14 +539,12 @@ void append_best_links(const CellPlan& plan, std::size_t p, const double* trans,
     const std::int64_t l1 = corpus.src_len(p), m = corpus.trg_len(p);
     const double* a = corpus.has_empty_side(p) ? nullptr : align + plan.block_off[p];
     const std::uint32_t* cell = plan.link_cell.data() + plan.link_off[p];
-    thread_local std::vector<double> best;
-    thread_local std::vector<std::int64_t> best_i;
     append_links(
         l1, m,
         [&](std::int64_t i, std::int64_t j) {
             return a[i * m + j] * trans[cell[i * m + j]];
         },
-        best, best_i, out);
+        out);
 }
 
 }  // namespace vak::align

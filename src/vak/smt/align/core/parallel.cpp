@@ -12,6 +12,8 @@
 #include <system_error>
 #include <thread>
 
+#include "shared/thread_primer.h"
+
 namespace vak::align {
 
 int usable_threads() {
@@ -93,6 +95,7 @@ void parallel_parts(std::int64_t n, std::int64_t grain, const std::function<void
     std::vector<std::thread> workers;
     workers.reserve(static_cast<std::size_t>(threads - 1));
     auto work = [&queue, &part] {
+        thread_primer::prime_thread();
         while (queue.run_one(part)) {
         }
         std::lock_guard<std::mutex> lock(queue.mutex);
@@ -106,8 +109,9 @@ void parallel_parts(std::int64_t n, std::int64_t grain, const std::function<void
                 ++queue.running;
             }
             workers.emplace_back(work);
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones started and this one share the work.
+        } catch (const std::exception&) {
+            // No more threads to be had (system_error), or no memory for one
+            // more (bad_alloc): the ones started and this one share the work.
             std::lock_guard<std::mutex> lock(queue.mutex);
             --queue.running;
             break;
