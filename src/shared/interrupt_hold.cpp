@@ -4,9 +4,10 @@ namespace vak {
 
 namespace {
 
-// Per thread: a hold of another thread must not keep this one's outermost
-// hold from swapping the handler (only the main thread's holds swap).
-thread_local int t_hold_depth = 0;
+// Holds of the main thread: only there does the interpreter run signal
+// handlers, so a hold of another thread has nothing to do (and must not
+// keep the main thread's outermost hold from swapping the handler).
+int g_hold_depth = 0;
 
 // Set by the noting handler, which runs on the main thread only.
 bool g_interrupt_noted = false;
@@ -29,6 +30,7 @@ PyMethodDef g_note_interrupt_def = {"note_interrupt", &note_interrupt, METH_VARA
 // The calls of the interpreter's _signal module (signal's own functions wrap
 // them in enum conversions that cost more than the swap itself).
 struct SignalCalls {
+    py::object main_thread;  // threading.main_thread
     py::object getsignal;
     py::object set;
     py::object sigint;
@@ -42,6 +44,7 @@ SignalCalls& signal_calls() {
     static SignalCalls* calls = [] {
         py::module_ signal = py::module_::import("_signal");
         auto* made = new SignalCalls();
+        made->main_thread = py::module_::import("threading").attr("main_thread");
         made->getsignal = signal.attr("getsignal");
         made->set = signal.attr("signal");
         made->sigint = signal.attr("SIGINT");
@@ -66,15 +69,30 @@ bool set_handler(SignalCalls& calls, py::handle handler) {
     return true;
 }
 
+// False also when it cannot be told (the interpreter shutting down).
+bool on_main_thread(SignalCalls& calls) {
+    PyObject* main = PyObject_CallNoArgs(calls.main_thread.ptr());
+    PyObject* ident = main == nullptr ? nullptr : PyObject_GetAttrString(main, "ident");
+    Py_XDECREF(main);
+    const unsigned long main_ident = ident == nullptr ? 0 : PyLong_AsUnsignedLong(ident);
+    Py_XDECREF(ident);
+    if (PyErr_Occurred()) {
+        PyErr_Clear();
+        return false;
+    }
+    return main_ident == PyThread_get_thread_ident();
+}
+
 }  // namespace
 
 InterruptHold::InterruptHold() {
-    outermost_ = t_hold_depth == 0;
-    ++t_hold_depth;
+    SignalCalls& calls = signal_calls();
+    if (!on_main_thread(calls)) return;
+    outermost_ = g_hold_depth == 0;
+    ++g_hold_depth;
     active_ = true;
     if (!outermost_) return;
     try {
-        SignalCalls& calls = signal_calls();
         py::object current = calls.getsignal(calls.sigint);
         // SIG_DFL, SIG_IGN or a handler not set from Python: no Python code
         // is run for the signal, so nothing lands inside the writer.
@@ -96,11 +114,6 @@ InterruptHold::InterruptHold() {
             g_interrupt_noted = true;
         }
         previous_ = std::move(current);
-    } catch (py::error_already_set& error) {
-        // Not the main thread: the interpreter runs its handlers only there.
-        if (error.matches(PyExc_ValueError)) return;
-        end(nullptr);
-        throw;
     } catch (...) {
         end(nullptr);
         throw;
@@ -110,7 +123,7 @@ InterruptHold::InterruptHold() {
 void InterruptHold::end(PyObject** error) noexcept {
     if (!active_) return;
     active_ = false;
-    --t_hold_depth;
+    --g_hold_depth;
     if (!outermost_ || !previous_) return;
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
