@@ -1,5 +1,6 @@
 // The gzip stream that `open` gives for writing: the interpreter's GzipFile,
-// whose write, flush, seek and close run under an interrupt hold.
+// made (its header written) and written, flushed, sought, told and closed
+// under an interrupt hold.
 //
 // GzipFile is Python code: a Ctrl-C taken between its compressing and its
 // writing, or before its checksum is updated, leaves a gap that the trailer
