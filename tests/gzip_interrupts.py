@@ -14,7 +14,8 @@ did and what became of every output:
 - "hit": the output being written when the signal was sent (None for the whole run);
 - "outputs": for each output name, "missing", "whole" (the whole run's content),
   "prefix" (a proper prefix of it of whole lines, the empty one too),
-  "not a prefix" or "broken: <error>" (it does not decompress);
+  "not a prefix" or "broken: <error>" (it does not decompress, or is an empty
+  file, which `gzip -t` refuses too);
 - "handler": whether the interpreter's own SIGINT handler is in place afterwards.
 
 `setup` is code run once in the child, in the test's folder: it writes the

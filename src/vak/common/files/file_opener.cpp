@@ -31,19 +31,6 @@ bool contains_letter(py::handle mode, const char* letter) {
     return found == 1;
 }
 
-// The mode text, or nothing when it is not text that encodes as UTF-8.
-bool mode_text(py::handle mode, std::string_view& text) {
-    if (!PyUnicode_Check(mode.ptr())) return false;
-    Py_ssize_t size = 0;
-    const char* data = PyUnicode_AsUTF8AndSize(mode.ptr(), &size);
-    if (data == nullptr) {
-        PyErr_Clear();
-        return false;
-    }
-    text = std::string_view(data, static_cast<std::size_t>(size));
-    return true;
-}
-
 // Gzip streams are read-only or write-only. Handing an empty file opened for
 // update to the gzip opener would give a stream that cannot be written, so
 // such a file is opened as the plain file the caller can use.
@@ -172,6 +159,18 @@ bool names_a_pipe(py::handle filename) {
 }
 
 }  // namespace
+
+bool mode_text(py::handle mode, std::string_view& text) {
+    if (!PyUnicode_Check(mode.ptr())) return false;
+    Py_ssize_t size = 0;
+    const char* data = PyUnicode_AsUTF8AndSize(mode.ptr(), &size);
+    if (data == nullptr) {
+        PyErr_Clear();
+        return false;
+    }
+    text = std::string_view(data, static_cast<std::size_t>(size));
+    return true;
+}
 
 bool is_gzip_extension(py::handle ext) {
     return PyUnicode_Check(ext.ptr()) &&

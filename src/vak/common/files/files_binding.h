@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include <string>
+#include <string_view>
 
 namespace vak::files::binding {
 
@@ -46,6 +47,9 @@ py::object import_from(const char* module, const char* name);
 // logger.<level>(message) on the module logger; the message object is passed
 // as it is, so the record shows its text form.
 void log(const char* level, py::handle message);
+
+// The mode's text; false when it is not text that encodes as UTF-8.
+bool mode_text(py::handle mode, std::string_view& text);
 
 // True for the text ".gz" exactly: letter case counts, and a bytes path's
 // extension never equals it.

@@ -157,16 +157,20 @@ PyObject* held_write(PyObject* state, PyObject* const* args, Py_ssize_t nargs) {
     });
 }
 
+// A method of the interpreter's class, under a hold, after what was gathered.
+py::object held_call(PyObject* state, BaseMethod which, PyObject* const* args, Py_ssize_t nargs,
+                     PyObject* kwnames) {
+    check_self(nargs, kBaseMethodNames[which]);
+    InterruptHold hold;
+    if (!is_closed(args[0])) write_pending(state, args[0]);
+    py::object result = forward(state, which, args, nargs, kwnames);
+    hold.release();
+    return result;
+}
+
 // flush(zlib_mode=Z_SYNC_FLUSH)
 PyObject* held_flush(PyObject* state, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
-    return c_entry::new_reference([&]() -> py::object {
-        check_self(nargs, "flush");
-        InterruptHold hold;
-        if (!is_closed(args[0])) write_pending(state, args[0]);
-        py::object result = forward(state, kFlush, args, nargs, kwnames);
-        hold.release();
-        return result;
-    });
+    return c_entry::new_reference([&] { return held_call(state, kFlush, args, nargs, kwnames); });
 }
 
 // seek(offset, whence=SEEK_SET): in write mode a forward seek writes zeros,
@@ -190,14 +194,7 @@ PyObject* held_seek(PyObject* state, PyObject* const* args, Py_ssize_t nargs, Py
 }
 
 PyObject* held_tell(PyObject* state, PyObject* const* args, Py_ssize_t nargs) {
-    return c_entry::new_reference([&]() -> py::object {
-        check_self(nargs, "tell");
-        InterruptHold hold;
-        if (!is_closed(args[0])) write_pending(state, args[0]);
-        py::object position = forward(state, kTell, args, nargs, nullptr);
-        hold.release();
-        return position;
-    });
+    return c_entry::new_reference([&] { return held_call(state, kTell, args, nargs, nullptr); });
 }
 
 // close(): the gathered bytes, then the end of the member, whatever comes
@@ -281,19 +278,6 @@ py::object writer_class(py::handle base) {
 }
 
 bool mode_has(std::string_view mode, char letter) { return mode.find(letter) != std::string_view::npos; }
-
-// The mode's text; false when it is no text that encodes as UTF-8.
-bool mode_text(py::handle mode, std::string_view& text) {
-    if (!PyUnicode_Check(mode.ptr())) return false;
-    Py_ssize_t size = 0;
-    const char* data = PyUnicode_AsUTF8AndSize(mode.ptr(), &size);
-    if (data == nullptr) {
-        PyErr_Clear();
-        return false;
-    }
-    text = std::string_view(data, static_cast<std::size_t>(size));
-    return true;
-}
 
 }  // namespace
 
