@@ -117,6 +117,22 @@ private:
     bool eof_ = false;
 };
 
+// Hands `size` bytes at `data` to a Python stream's `write` as a read-only
+// view, released after the call, so that nothing can read the memory once
+// the caller reuses it.
+inline void write_view(const pybind11::object& write, const char* data, std::size_t size) {
+    pybind11::object view = pybind11::reinterpret_steal<pybind11::object>(
+        PyMemoryView_FromMemory(const_cast<char*>(data), static_cast<Py_ssize_t>(size), PyBUF_READ));
+    if (!view) throw pybind11::error_already_set();
+    try {
+        write(view);
+    } catch (...) {
+        view.attr("release")();
+        throw;
+    }
+    view.attr("release")();
+}
+
 // Collects output bytes and hands them to a Python stream's `write` in large
 // pieces. flush() must be called before the stream is closed; the destructor
 // drops what was not flushed (it cannot raise).
@@ -137,20 +153,9 @@ public:
         if (buffer_.size() >= static_cast<std::size_t>(kChunkSize)) flush();
     }
 
-    // The stream gets a read-only view of the buffer, released after the
-    // call, so that nothing can read the buffer once it is reused.
     void flush() {
         if (buffer_.empty()) return;
-        pybind11::object view = pybind11::reinterpret_steal<pybind11::object>(
-            PyMemoryView_FromMemory(buffer_.data(), static_cast<Py_ssize_t>(buffer_.size()), PyBUF_READ));
-        if (!view) throw pybind11::error_already_set();
-        try {
-            write_(view);
-        } catch (...) {
-            view.attr("release")();
-            throw;
-        }
-        view.attr("release")();
+        write_view(write_, buffer_.data(), buffer_.size());
         buffer_.clear();
     }
 

@@ -98,32 +98,6 @@ inline void let_help_failures_through(pybind11::handle parser) {
     parser.attr("print_help") = partial(write_help, parser);
 }
 
-// The options of a command whose only write to standard output is the help
-// of -h: parses `args` (None: the process arguments) with `parser`; a help
-// that cannot be written ends the command as a failed write of results does.
-// Other errors of the command's work are its own business, so this covers
-// the parsing only.
-inline pybind11::object parse_command_line(pybind11::handle parser,
-                                           pybind11::handle args = pybind11::none()) {
-    namespace py = pybind11;
-    let_help_failures_through(parser);
-    try {
-        return args.is_none() ? parser.attr("parse_args")() : parser.attr("parse_args")(args);
-    } catch (py::error_already_set& error) {
-        if (error.matches(PyExc_SystemExit)) {
-            try {
-                detail::flush_stdout();
-            } catch (py::error_already_set& flush_error) {
-                if (flush_error.matches(PyExc_OSError)) detail::end_for_failed_write(flush_error);
-                throw;
-            }
-            throw;
-        }
-        if (error.matches(PyExc_OSError)) detail::end_for_failed_write(error);
-        throw;
-    }
-}
-
 // Runs `body` (the command: parsing, work, printing) and flushes standard
 // output after it, also when it ends by SystemExit (argparse's --help and
 // usage errors); a failed write ends the process as described above. With
@@ -156,6 +130,21 @@ void run_command(bool prints_results, Body&& body) {
         PyErr_SetFromErrno(PyExc_OSError);
         detail::end_for_failed_write(py::error_already_set());
     }
+}
+
+// The options of a command whose only write to standard output is the help
+// of -h: parses `args` (None: the process arguments) with `parser`; a help
+// that cannot be written ends the command as a failed write of results does.
+// Other errors of the command's work are its own business, so this covers
+// the parsing only.
+inline pybind11::object parse_command_line(pybind11::handle parser,
+                                           pybind11::handle args = pybind11::none()) {
+    let_help_failures_through(parser);
+    pybind11::object options;
+    run_command(false, [&] {
+        options = args.is_none() ? parser.attr("parse_args")() : parser.attr("parse_args")(args);
+    });
+    return options;
 }
 
 }  // namespace vak::standard_output

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "shared/chunked_lines.h"
 #include "shared/interrupt_hold.h"
 #include "shared/regular_file.h"
 #include "vak/common/files/file_names.h"
@@ -133,19 +134,7 @@ private:
         write_piece(rest.data(), rest.size());
     }
 
-    // A read-only view of the bytes, released after the call.
-    void write_piece(const char* data, std::size_t size) {
-        py::object piece = py::reinterpret_steal<py::object>(
-            PyMemoryView_FromMemory(const_cast<char*>(data), static_cast<Py_ssize_t>(size), PyBUF_READ));
-        if (!piece) throw py::error_already_set();
-        try {
-            write_(piece);
-        } catch (...) {
-            piece.attr("release")();
-            throw;
-        }
-        piece.attr("release")();
-    }
+    void write_piece(const char* data, std::size_t size) { chunked::write_view(write_, data, size); }
 
     py::object write_;
     std::string rest_;

@@ -2,34 +2,18 @@
 // stream of the caller's choice, chunk by chunk, with a progress line.
 #include <string>
 
-#include "shared/regular_file.h"
+#include "shared/stream_file.h"
 #include "vak/common/files/files_binding.h"
 
 namespace vak::files::binding {
 
 namespace {
 
-// The regular file open on a stream's descriptor; not regular when the
-// stream has none (a memory buffer) or it is something else.
-regular_file::Identity file_of_stream(py::handle stream) {
-    py::object fileno;
-    if (!lookup_attr(stream, "fileno", fileno)) return {};
-    PyObject* fd = PyObject_CallNoArgs(fileno.ptr());
-    const long value = fd != nullptr ? PyLong_AsLong(fd) : -1;
-    Py_XDECREF(fd);
-    if (PyErr_Occurred()) {
-        if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
-        PyErr_Clear();
-        return {};
-    }
-    return regular_file::of_descriptor(static_cast<int>(value));
-}
-
 // A copy into the file it reads would read back what it writes (an output
 // opened for appending grows until the disk is full): refused before
 // anything is read.
 void refuse_copy_into_itself(py::handle source, bool is_path, py::handle out_buffer) {
-    const regular_file::Identity output = file_of_stream(out_buffer);
+    const regular_file::Identity output = regular_file::of_stream(out_buffer);
     if (!output.regular) return;
     regular_file::Identity input;
     py::object shown = py::reinterpret_borrow<py::object>(source);
@@ -37,7 +21,7 @@ void refuse_copy_into_itself(py::handle source, bool is_path, py::handle out_buf
     if (is_path) {
         if (file_system_path(source, path)) input = regular_file::of_path(path.c_str());
     } else {
-        input = file_of_stream(source);
+        input = regular_file::of_stream(source);
         lookup_attr(source, "name", shown);
     }
     if (regular_file::same(input, output)) raise_same_file(shown);

@@ -5,7 +5,7 @@
 
 #include "shared/argcheck.h"
 #include "shared/machine_args.h"
-#include "shared/regular_file.h"
+#include "shared/stream_file.h"
 #include "vak/common/progress/counter_binding.h"
 #include "vak/common/progress/file_reader.h"
 #include "vak/common/progress/progress_globals.h"
@@ -72,21 +72,6 @@ struct OpenedInputs {
     }
 };
 
-// The descriptor of an open byte stream; -1 when it has none.
-int descriptor_of(py::handle stream) {
-    PyObject* fileno = PyObject_GetAttrString(stream.ptr(), "fileno");
-    PyObject* fd = fileno != nullptr ? PyObject_CallNoArgs(fileno) : nullptr;
-    Py_XDECREF(fileno);
-    const long value = fd != nullptr ? PyLong_AsLong(fd) : -1;
-    Py_XDECREF(fd);
-    if (PyErr_Occurred()) {
-        if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
-        PyErr_Clear();
-        return -1;
-    }
-    return static_cast<int>(value);
-}
-
 [[noreturn]] void raise_input_is_output(py::handle name) {
     PyObject* message = PyUnicode_FromFormat("%S: input file is output file", name.ptr());
     if (message == nullptr) throw py::error_already_set();
@@ -100,13 +85,10 @@ int descriptor_of(py::handle stream) {
 // it, before anything is opened or written. Terminals, pipes and devices may
 // be both read and written.
 void refuse_output_as_input(const std::vector<py::object>& paths, py::handle files) {
-    const int out_fd = descriptor_of(files.attr("bin_stdout"));
-    if (out_fd < 0) return;
-    const regular_file::Identity output = regular_file::of_descriptor(out_fd);
+    const regular_file::Identity output = regular_file::of_stream(files.attr("bin_stdout"));
     if (!output.regular) return;
     if (paths.empty()) {
-        const int in_fd = descriptor_of(files.attr("bin_stdin"));
-        if (in_fd >= 0 && regular_file::same(regular_file::of_descriptor(in_fd), output)) {
+        if (regular_file::same(regular_file::of_stream(files.attr("bin_stdin")), output)) {
             raise_input_is_output(py::str("<stdin>"));
         }
         return;
