@@ -150,8 +150,15 @@ public:
         const std::int32_t id2 = second_.ids[node2];
         if (id1 >= 0 && id2 >= 0) return id1 != id2;
         if (!write_lines(pending_)) return -1;
-        PyObject* equal = PyObject_RichCompare(PyList_GET_ITEM(first_.labels, node1),
-                                               PyList_GET_ITEM(second_.labels, node2), Py_EQ);
+        // Both labels are held while their __eq__ runs, as the interpreter
+        // holds the operands of a comparison.
+        PyObject* label1 = PyList_GET_ITEM(first_.labels, node1);
+        PyObject* label2 = PyList_GET_ITEM(second_.labels, node2);
+        Py_INCREF(label1);
+        Py_INCREF(label2);
+        PyObject* equal = PyObject_RichCompare(label1, label2, Py_EQ);
+        Py_DECREF(label1);
+        Py_DECREF(label2);
         if (equal == nullptr) return -1;
         const int truth = PyObject_IsTrue(equal);
         Py_DECREF(equal);

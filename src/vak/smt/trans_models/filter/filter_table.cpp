@@ -155,8 +155,10 @@ void save_group(py::handle save_file, const py::list& kept, const std::vector<st
     } catch (py::error_already_set& error) {
         if (!error.matches(PyExc_KeyError)) throw;
         py::str egfp("egfp");
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            PyObject* features = PyObject_GetAttrString(PyList_GET_ITEM(kept.ptr(), i), "features");
+        for (std::size_t i = 0; i < numbers.size() && static_cast<Py_ssize_t>(i) < PyList_GET_SIZE(kept.ptr()); ++i) {
+            // Held: reading `features` may run the record class's own code.
+            const py::object rec = py::reinterpret_borrow<py::object>(PyList_GET_ITEM(kept.ptr(), i));
+            PyObject* features = PyObject_GetAttrString(rec.ptr(), "features");
             const int holds = features == nullptr ? -1 : PySequence_Contains(features, egfp.ptr());
             Py_XDECREF(features);
             if (holds < 0) PyErr_Clear();

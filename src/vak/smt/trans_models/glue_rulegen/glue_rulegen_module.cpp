@@ -24,7 +24,7 @@ namespace py = pybind11;
 namespace {
 
 PyObject* g_globals = nullptr;  // borrowed: the module lives as long as the process
-PyObject* g_travatar = nullptr;  // records.TravatarRecord as bound at load
+PyObject* g_travatar = nullptr;  // records.TravatarRecord as bound at load (held for the process)
 
 py::object global(const char* name) { return vak::module_globals::lookup(g_globals, name); }
 
@@ -152,7 +152,9 @@ VAK_MODULE(glue_rulegen, "Generate glue rules from a tree-to-string rule table",
     m.attr("view") = py::module_::import("vak.common.progress").attr("view");
     py::module_ records = py::module_::import("vak.smt.trans_models.records");
     m.attr("records") = records;
-    g_travatar = records.attr("TravatarRecord").ptr();  // the class lives as long as its module
+    // Held: a script may replace the module attribute, and the class the
+    // test compares with must not be freed and its address reused.
+    g_travatar = py::object(records.attr("TravatarRecord")).release().ptr();
     m.attr("logger") = py::module_::import("vak.common.logging").attr("getColorLogger")(m.attr("__name__"));
 
     m.def("glueRulegen", &glue_rulegen, py::arg("srcRuleTable"), py::arg("saveRules"), py::arg("progress") = false,

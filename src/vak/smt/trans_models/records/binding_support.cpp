@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared/module_globals.h"
+#include "vak/smt/trans_models/records/held.h"
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/scratch.h"
 
@@ -344,7 +345,8 @@ void append_value_text(std::string& out, py::handle value) {
     out += Utf8(text).view();
 }
 
-void append_sorted_points(std::string& out, py::handle aligns) {
+void append_sorted_points(std::string& out, py::handle aligns_field) {
+    const py::object aligns = held(aligns_field);
     PyObject* obj = aligns.ptr();
     Scratch<std::vector<std::string_view>> views_scratch;
     Scratch<std::vector<py::object>> holders_scratch;

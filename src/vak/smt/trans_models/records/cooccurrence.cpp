@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "shared/machine_args.h"
+#include "vak/smt/trans_models/records/held.h"
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/raw_methods.h"
 #include "vak/smt/trans_models/records/records_construct.h"
@@ -87,7 +88,9 @@ py::object CoOccurrence::to_str(py::handle margin_object) {
         out = kFullName;  // a plain object: its class is CoOccurrence itself
     } else {
         py::object self = py::cast(this, py::return_value_policy::reference);
-        py::handle type(reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())));
+        // Held: looking up __module__ may run a metaclass's code, which may
+        // give the object another class and so release this one.
+        const py::object type = held(reinterpret_cast<PyObject*>(Py_TYPE(self.ptr())));
         out += Utf8(py::str(type.attr("__module__"))).view();
         out.push_back('.');
         out += Utf8(py::str(type.attr("__name__"))).view();

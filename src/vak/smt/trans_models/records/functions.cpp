@@ -7,6 +7,7 @@
 
 #include "shared/argcheck.h"
 #include "shared/machine_args.h"
+#include "vak/smt/trans_models/records/held.h"
 #include "vak/smt/trans_models/records/record_symbols.h"
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/scratch.h"
@@ -113,7 +114,8 @@ py::object align_set(std::string_view field) {
     return set;
 }
 
-py::object rev_align_set(py::handle aligns) {
+py::object rev_align_set(py::handle aligns_field) {
+    const py::object aligns = held(aligns_field);
     py::object result = checked(PySet_New(nullptr));
     py::object iterator = checked(PyObject_GetIter(aligns.ptr()));
     while (PyObject* raw = PyIter_Next(iterator.ptr())) {
@@ -126,7 +128,8 @@ py::object rev_align_set(py::handle aligns) {
     return result;
 }
 
-py::object align_map(py::handle aligns, bool reverse) {
+py::object align_map(py::handle aligns_field, bool reverse) {
+    const py::object aligns = held(aligns_field);
     py::dict result;
     py::object iterator = checked(PyObject_GetIter(aligns.ptr()));
     while (PyObject* raw = PyIter_Next(iterator.ptr())) {
@@ -134,14 +137,11 @@ py::object align_map(py::handle aligns, bool reverse) {
         auto [s, t] = read_point_object(point);
         py::object key = reverse ? t : s;
         py::object value = reverse ? s : t;
-        PyObject* list = PyDict_GetItemWithError(result.ptr(), key.ptr());
-        if (list == nullptr) {
-            if (PyErr_Occurred()) throw py::error_already_set();
-            py::list fresh;
-            result[key] = fresh;
-            list = fresh.ptr();
-        }
-        if (PyList_Append(list, value.ptr()) < 0) throw py::error_already_set();
+        PyObject* found = PyDict_GetItemWithError(result.ptr(), key.ptr());
+        if (found == nullptr && PyErr_Occurred()) throw py::error_already_set();
+        py::object list = found != nullptr ? held(found) : py::list();
+        if (found == nullptr) result[key] = list;
+        if (PyList_Append(list.ptr(), value.ptr()) < 0) throw py::error_already_set();
     }
     if (PyErr_Occurred()) throw py::error_already_set();
     return result;
@@ -196,21 +196,18 @@ void append_str_travatar_features(std::string& out, py::handle features) {
     Scratch<std::vector<std::pair<std::size_t, std::size_t>>> spans_scratch;
     auto& buffer = *buffer_scratch;
     auto& spans = *spans_scratch;
-    Py_ssize_t pos = 0;
-    PyObject* key = nullptr;
-    PyObject* value = nullptr;
-    py::object hold = py::reinterpret_borrow<py::object>(features);
-    while (PyDict_Next(features.ptr(), &pos, &key, &value)) {
-        if (!PyUnicode_Check(key)) {
-            PyErr_Format(PyExc_TypeError, "object of type '%.200s' has no len()", Py_TYPE(key)->tp_name);
+    DictItems items(features);
+    py::object key_ref;
+    py::object value_ref;
+    while (items.next(key_ref, value_ref)) {
+        if (!PyUnicode_Check(key_ref.ptr())) {
+            PyErr_Format(PyExc_TypeError, "object of type '%.200s' has no len()", Py_TYPE(key_ref.ptr())->tp_name);
             throw py::error_already_set();
         }
-        py::object key_ref = py::reinterpret_borrow<py::object>(key);
-        py::object value_ref = py::reinterpret_borrow<py::object>(value);
         const std::size_t start = buffer.size();
         buffer += Utf8(key_ref).view();
         buffer.push_back('=');
-        if (PyUnicode_GET_LENGTH(key) > 3) {
+        if (PyUnicode_GET_LENGTH(key_ref.ptr()) > 3) {
             if (!log_text(buffer, value_ref)) {
                 global("logging").attr("warn")(py::make_tuple(key_ref, value_ref));
                 append_value_text(buffer, value_ref);
@@ -237,21 +234,28 @@ PyObject* score_key(int index) {
 }
 
 void append_str_moses_features(std::string& out, py::handle features) {
-    const bool exact_dict = PyDict_CheckExact(features.ptr());
-    if (!exact_dict && !py::hasattr(features, "get")) raise_no_attribute(features, "get");
+    const py::object dict = held(features);
+    const bool exact_dict = PyDict_CheckExact(dict.ptr());
+    if (!exact_dict && !py::hasattr(dict, "get")) raise_no_attribute(dict, "get");
+    // All four values are taken before any is written: writing one may run
+    // its __str__, which must not change what the others are.
+    py::object values[4];
     for (int i = 0; i < 4; ++i) {
-        if (i > 0) out.push_back(' ');
         py::handle key = score_key(i);
         if (exact_dict) {
-            PyObject* found = PyDict_GetItemWithError(features.ptr(), key.ptr());
-            if (found == nullptr) {
-                if (PyErr_Occurred()) throw py::error_already_set();
-                out.push_back('0');
-            } else {
-                append_value_text(out, found);
-            }
+            PyObject* found = PyDict_GetItemWithError(dict.ptr(), key.ptr());
+            if (found == nullptr && PyErr_Occurred()) throw py::error_already_set();
+            values[i] = found != nullptr ? held(found) : py::object();
         } else {
-            append_value_text(out, features.attr("get")(key, py::int_(0)));
+            values[i] = dict.attr("get")(key, py::int_(0));
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0) out.push_back(' ');
+        if (values[i]) {
+            append_value_text(out, values[i]);
+        } else {
+            out.push_back('0');
         }
     }
 }
@@ -329,7 +333,8 @@ py::object fix_order_strings_object(py::handle src, py::handle trg) {
     return py::make_tuple(make_str(new_src), make_str(new_trg));
 }
 
-py::dict reversed_features(py::handle features, Py_ssize_t terms) {
+py::dict reversed_features(py::handle features_field, Py_ssize_t terms) {
+    const py::object features = held(features_field);
     if (features.is_none()) {
         PyErr_SetString(PyExc_TypeError, "argument of type 'NoneType' is not iterable");
         throw py::error_already_set();

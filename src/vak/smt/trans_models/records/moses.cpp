@@ -228,7 +228,9 @@ void bind_moses(py::module_& m) {
     ns["__qualname__"] = "MosesRecord";
     ns["__doc__"] = py::none();
     for (PyMethodDef& def : g_moses_methods) ns[def.ml_name] = method_of(&def, module_name);
-    state().moses_load_line = ns["loadLine"].ptr();
+    // Held for the process: a script may replace the class attribute, and
+    // the test of moses_init must never match another object at its address.
+    state().moses_load_line = py::object(ns["loadLine"]).release().ptr();
     py::object type = py::module_::import("builtins").attr("type");
     py::object cls = type("MosesRecord", py::make_tuple(record_type), ns);
     state().moses = reinterpret_cast<PyTypeObject*>(cls.ptr());

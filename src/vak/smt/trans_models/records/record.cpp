@@ -1,6 +1,7 @@
 // Record: the typed fields of one rule-table line, its alignment maps, its
 // side views and the reversal of its direction.
 #include "shared/argcheck.h"
+#include "vak/smt/trans_models/records/held.h"
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/raw_methods.h"
 #include "vak/smt/trans_models/records/records_construct.h"
@@ -95,6 +96,8 @@ namespace {
 // The counts' reversal through their operation table; an override must
 // give a CoOccurrence or None.
 py::object reversed_counts(Record& record) {
+    // Held while a script's getReversed runs: it may assign the field.
+    const py::object counts = held(record.counts);
     py::object result = counts_of(record).getReversed();
     if (!result.is_none() && !PyObject_TypeCheck(result.ptr(), state().cooccurrence)) {
         PyErr_Format(PyExc_TypeError, "Cannot convert %.200s to %.200s", Py_TYPE(result.ptr())->tp_name,
@@ -138,8 +141,9 @@ py::object Record::getReversed() {
 namespace {
 
 // getSymbols / getTerms looked up on the record (the classes' own static
-// functions directly when the record's class is one of them).
-py::object side_view(Record& record, const py::object& side, bool symbols) {
+// functions directly when the record's class is one of them). The side is
+// held: the lookup and the rule may run a script's code that assigns it.
+py::object side_view(Record& record, py::object side, bool symbols) {
     py::object self = object_of(record);
     PyTypeObject* type = Py_TYPE(self.ptr());
     if (type == state().record) return base_split(side);

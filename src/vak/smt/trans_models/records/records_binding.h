@@ -192,7 +192,7 @@ struct ModuleState {
     PyTypeObject* record = nullptr;
     PyTypeObject* travatar = nullptr;
     PyTypeObject* moses = nullptr;
-    PyObject* moses_load_line = nullptr;   // MosesRecord.loadLine as bound at load
+    PyObject* moses_load_line = nullptr;   // MosesRecord.loadLine as bound at load (held)
 };
 ModuleState& state();
 

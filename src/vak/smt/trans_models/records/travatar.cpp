@@ -6,6 +6,7 @@
 
 #include "shared/argcheck.h"
 #include "shared/machine_args.h"
+#include "vak/smt/trans_models/records/held.h"
 #include "vak/smt/trans_models/records/record_symbols.h"
 #include "vak/smt/trans_models/records/records_binding.h"
 #include "vak/smt/trans_models/records/records_construct.h"
@@ -90,8 +91,10 @@ void TravatarRecord::loadLine(py::handle line, py::handle delim_object) {
     auto& numbers = *numbers_scratch;
     if (!read_counts(counts_field, numbers, error)) raise_read_error(error);
     if (numbers.size() == 3) {
+        // Held while a script's setCounts runs: it may assign the field.
+        const py::object counts_object = held(counts);
         CoOccurrence& target = counts_of(*this);
-        if (Py_TYPE(counts.ptr()) == state().cooccurrence) {
+        if (Py_TYPE(counts_object.ptr()) == state().cooccurrence) {
             Counts values = target.counts();
             set_counts(values, &numbers[1], &numbers[2], &numbers[0]);
             target.src = values.src;
@@ -134,7 +137,7 @@ py::object TravatarRecord::to_str(py::handle s) {
 }
 
 bool TravatarRecord::fixOrder() {
-    py::object pair = fix_order_strings_object(src, trg);
+    py::object pair = fix_order_strings_object(held(src), held(trg));
     py::object new_src = pair[py::int_(0)];
     py::object new_trg = pair[py::int_(1)];
     const bool changed = !new_src.equal(src);
@@ -152,7 +155,7 @@ py::object TravatarRecord::getReversed() {
     }
     Py_ssize_t terms = 0;
     if (Py_TYPE(self.ptr()) == state().travatar) {
-        terms = py::len(travatar_terms(src));
+        terms = py::len(travatar_terms(held(src)));
     } else {
         terms = py::len(self.attr("srcTerms"));
     }
