@@ -34,7 +34,7 @@ def filled(kind, keys):
 
 
 def initialise_again_and_fill(container):
-    # A new map whose ids line up with the walk's next ones: still not the walked map.
+    # The new keys take the ids that the walked ones had: still not the walked map.
     container.__init__()
     for key in "xyz":
         add(container, key)
