@@ -126,8 +126,9 @@ def test_enumerations_start_at_their_first_step():
         lambda t: t.update("new", 1),
         lambda t: t.erase("k10"),
         lambda t: t.__delitem__("k10"),
+        lambda t: t.__setitem__("", 1),  # the empty key is a key like any other
     ],
-    ids=["setitem", "update", "erase", "delitem"],
+    ids=["setitem", "update", "erase", "delitem", "empty-key"],
 )
 @pytest.mark.parametrize("walk", ["keys", "items", "nodes", "predict", "find_keys"])
 def test_changing_the_trie_stops_enumerations_and_nodes(change, walk):

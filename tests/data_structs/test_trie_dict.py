@@ -164,9 +164,9 @@ def test_subclass_without_the_initialiser():
 
 
 @pytest.mark.parametrize("walk", ["keys", "items", "values"])
-@pytest.mark.parametrize("started", [0, 1, 2])
+@pytest.mark.parametrize("started", [1, 2])
 def test_a_walk_made_before_the_initialiser_ran_again_stops(ab, walk, started):
-    # Whether it made no step yet, some, or all of them: the next step raises.
+    # Whether it made some steps or all of them: the next step raises.
     iterator = getattr(ab, walk)()
     for _ in range(started):
         next(iterator)

@@ -186,12 +186,13 @@ def test_enumerations_are_lazy_and_stop_when_the_trie_changes():
         change()
         with pytest.raises(RuntimeError):
             next(iterator)
-    # The empty key is not in the trie: registering it changes no walk.
+    # The empty key lives outside the trie, and registering it is a change all the same.
     m.append("x")
     iterator = m.keys()
     next(iterator)
     m.append("")
-    assert list(iterator) == []
+    with pytest.raises(RuntimeError):
+        next(iterator)
 
 
 def test_python_subclass_redefinitions_are_used():
@@ -283,6 +284,8 @@ def test_walked_keys_are_the_same_texts(key):
     (["a", "b", "c"], lambda m, key: m.remove("a")),    # after the last key, an earlier one goes
     (["a", "b"], lambda m, key: m.append("z")),         # a key comes after the last one was seen
     (["a"], lambda m, key: m.__init__()),
+    (["a"], lambda m, key: m.append("")),            # the empty key comes after the last key was seen
+    (["", "a"], lambda m, key: m.remove(None)),      # ... or goes
 ])
 def test_a_change_before_the_last_step_stops_the_walk(walk, keys, change):
     m = trie.IDMap()

@@ -100,10 +100,10 @@ def test_non_ascii_keys_come_back_unchanged(key):
 
 
 def test_id_walks_do_not_read_past_a_purge(abc):
-    walk = abc.keys()
-    assert next(walk) == "a"
     abc.remove("b")
     abc.remove("c")
+    walk = abc.keys()
+    assert next(walk) == "a"  # the bound, taken here, is past the free slots of 'b' and 'c'
     abc.purge()
     assert list(walk) == []
     ids = abc.ids()

@@ -208,6 +208,27 @@ PyObject* method_setdefault(PyObject* self, PyObject* args, PyObject* kwds) {
     return dict_setdefault_own(self, key, value);
 }
 
+// Whether one of the Dict's keys equals `key`, compared as `in` compares
+// (key of the map == `key`): 1, 0, or -1 with the error set. The walk holds
+// the Dict and its IDMap, so a comparison that changes the keys or
+// initialises the Dict again ends it with RuntimeError.
+int keys_contain(PyObject* self, PyObject* key) {
+    PyObject* walk = idmap_iterate(nullptr, IterKind::kKeys, self);
+    if (walk == nullptr) return -1;
+    int found = 0;
+    while (found == 0) {
+        PyObject* item = PyIter_Next(walk);
+        if (item == nullptr) {
+            if (PyErr_Occurred()) found = -1;
+            break;
+        }
+        found = PyObject_RichCompareBool(item, key, Py_EQ);
+        Py_DECREF(item);
+    }
+    Py_DECREF(walk);
+    return found;
+}
+
 // `__has__`: a false key is refused; otherwise whether the key is among the
 // keys of the IDMap (one lookup for a text, the walk of `in` for others).
 PyObject* method_has(PyObject* self, PyObject* key) {
@@ -227,7 +248,7 @@ PyObject* method_has(PyObject* self, PyObject* key) {
         if (id == -1 && PyErr_Occurred()) return nullptr;
         return PyBool_FromLong(id >= 0);
     }
-    const int found = PySequence_Contains(dict->idmap, key);
+    const int found = keys_contain(self, key);
     if (found < 0) return nullptr;
     return PyBool_FromLong(found);
 }
@@ -238,9 +259,10 @@ PyObject* enumerate(PyObject* self, IterKind kind, const char* attribute) {
         set_none_attribute(attribute);
         return nullptr;
     }
-    // The walk keeps the Dict too: once the Dict holds another IDMap (it
-    // was initialised again), the walk's next step raises.
-    return idmap_iterate(dict->idmap, kind, self);
+    // The walk keeps the Dict and walks the IDMap the Dict holds at its
+    // first step: once the Dict holds another one (it was initialised
+    // again), the walk's next step raises.
+    return idmap_iterate(nullptr, kind, self);
 }
 
 PyObject* method_keys(PyObject* self, PyObject*) { return enumerate(self, IterKind::kKeys, "keys"); }

@@ -172,6 +172,7 @@ int64_t idmap_append_checked(PyObject* self, PyObject* key, KeyBytes* bytes, App
     if (empty) {
         change->empty_set = map->num_empty == 0;
         map->num_empty = 1;
+        if (change->empty_set) ++map->changes;
         return 0;
     }
     if (found >= 0) return found;
@@ -198,7 +199,10 @@ int64_t idmap_append_checked(PyObject* self, PyObject* key, KeyBytes* bytes, App
 
 void idmap_undo_append(PyObject* self, std::string_view bytes, int64_t id, const AppendChange& change) noexcept {
     IDMapObject* map = as_map(self);
-    if (change.empty_set) map->num_empty = 0;
+    if (change.empty_set) {
+        map->num_empty = 0;
+        ++map->changes;
+    }
     if (change.added) map->core->erase(bytes);
     if (change.from_freed) {
         // The id came off this vector in the same call: its room is still
@@ -253,6 +257,7 @@ int64_t idmap_remove_checked(PyObject* self, PyObject* key, PyObject** number) {
     if (number != nullptr && (*number = PyLong_FromLongLong(found)) == nullptr) return -1;
     if (found == 0) {
         map->num_empty = 0;
+        ++map->changes;
         return 0;
     }
     // Freeing the id is the step that can fail; the erase cannot.
@@ -357,19 +362,21 @@ struct TrieWalk {
 
 struct IDMapIteratorObject {
     PyObject_HEAD
-    PyObject* map;
+    PyObject* map;    // a Dict's walk: null before its first step
     PyObject* owner;  // the Dict walked (its keys or values), or null
     PyObject* trie;   // the Trie walked, taken at the first step
     TrieWalk* cursor;
     IterKind kind;
     int phase;        // 0 before the first step, 1 walking the trie, 2 done
+    uint64_t map_changes;  // the map's own change count at the first step
 };
 
 // Whether the walked map changed since the walk's first step: a key of the
-// trie came or went, or the map was initialised again. (The empty key lives
-// outside the trie, and the walk has given it already.)
+// trie came or went, the empty key was registered or removed, or the map was
+// initialised again.
 bool map_changed(const IDMapIteratorObject* it) {
-    if (as_map(it->map)->dict != it->trie) return true;
+    const IDMapObject* map = as_map(it->map);
+    if (map->dict != it->trie || map->changes != it->map_changes) return true;
     return it->cursor != nullptr && it->cursor->core->changes() != it->cursor->changes;
 }
 
@@ -409,17 +416,27 @@ PyObject* make_entry(IDMapIteratorObject* it, std::string_view key, int64_t id) 
 
 PyObject* idmap_iterator_next(PyObject* self) {
     auto* it = reinterpret_cast<IDMapIteratorObject*>(self);
-    // (The collector may have cleared a walk that is still reachable.)
-    if (it->phase == 2 || it->map == nullptr) return nullptr;
-    IDMapObject* map = as_map(it->map);
-    // Every step checks first, the last one too: a walk never ends quietly
-    // after its map changed under it.
-    if (it->owner != nullptr && reinterpret_cast<DictObject*>(it->owner)->idmap != it->map) {
-        PyErr_SetString(PyExc_RuntimeError, "dictionary changed during iteration");
-        return nullptr;
+    if (it->phase == 2) return nullptr;
+    if (it->owner != nullptr) {
+        PyObject* held = reinterpret_cast<DictObject*>(it->owner)->idmap;
+        if (it->phase == 0 && held != nullptr) {
+            // Like a generator, a Dict's walk starts at its first step: it
+            // walks the IDMap that the Dict holds then.
+            Py_INCREF(held);
+            Py_XSETREF(it->map, held);
+        } else if (held != it->map) {
+            // Every step checks first, the last one too: a walk never ends
+            // quietly after its Dict changed under it.
+            PyErr_SetString(PyExc_RuntimeError, "dictionary changed during iteration");
+            return nullptr;
+        }
     }
+    // (The collector may have cleared a walk that is still reachable.)
+    if (it->map == nullptr) return nullptr;
+    IDMapObject* map = as_map(it->map);
     if (it->phase == 0) {
         it->phase = 1;
+        it->map_changes = map->changes;
         if (map->dict != nullptr) {
             Py_INCREF(map->dict);
             it->trie = map->dict;
@@ -525,16 +542,23 @@ PyType_Spec idmap_iterator_spec = {
 }  // namespace
 
 PyObject* idmap_iterate(PyObject* map, IterKind kind, PyObject* dict_owner) {
+    // A Dict's walk takes the Dict's IDMap at its first step (see
+    // idmap_iterator_next), not here: making the walk may run the collector,
+    // and with it a finaliser that gives the Dict another IDMap.
+    PyObject* held = dict_owner != nullptr ? dict_owner : map;
+    Py_INCREF(held);
     auto* it = PyObject_GC_New(IDMapIteratorObject, g_idmap_iterator_type);
-    if (it == nullptr) return nullptr;
-    Py_INCREF(map);
-    it->map = map;
-    Py_XINCREF(dict_owner);
-    it->owner = dict_owner;
+    if (it == nullptr) {
+        Py_DECREF(held);
+        return nullptr;
+    }
+    it->map = dict_owner != nullptr ? nullptr : held;
+    it->owner = dict_owner != nullptr ? held : nullptr;
     it->trie = nullptr;
     it->cursor = nullptr;
     it->kind = kind;
     it->phase = 0;
+    it->map_changes = 0;
     PyObject_GC_Track(it);
     return reinterpret_cast<PyObject*>(it);
 }
@@ -582,6 +606,7 @@ PyObject* idmap_new(PyTypeObject* type, PyObject*, PyObject*) {
     map->core = nullptr;
     map->unused_ids = nullptr;
     map->num_empty = 0;
+    map->changes = 0;
     return self;
 }
 
@@ -617,6 +642,7 @@ int idmap_initialize(PyObject* self) {
         map->unused_ids = unused_ids;
     }
     map->num_empty = 0;
+    ++map->changes;
     return 0;
 }
 

@@ -35,6 +35,10 @@ struct IDMapObject {
     // the initialiser ran.
     std::vector<int64_t>* unused_ids;
     int32_t num_empty;  // 1 while the empty key is registered
+    // Changes of the map that its trie does not count: the empty key
+    // registered or removed, the map initialised again, a key list slot
+    // written or cleared (TwoWayIDMap). A walk stops at either count.
+    uint64_t changes;
 };
 
 struct TwoWayIDMapObject {
@@ -70,7 +74,11 @@ void set_key_error(PyObject* key);
 int64_t idmap_append(PyObject* self, PyObject* key);
 int64_t idmap_remove(PyObject* self, PyObject* key);
 int64_t idmap_str2id(PyObject* self, PyObject* key);
-// IDMap's own enumerations, for Dict.
+// IDMap's own enumerations, for Dict. A walk starts at its first step and
+// raises RuntimeError at any later step once the map changed (see
+// IDMapObject::changes). A Dict's walk (`dict_owner` given, `map` ignored)
+// walks the IDMap that the Dict holds at the first step, holds both, and
+// also stops once the Dict holds another IDMap.
 enum class IterKind { kIds, kKeys, kItems, kDictItems, kDictValues };
 PyObject* idmap_iterate(PyObject* map, IterKind kind, PyObject* dict_owner);
 

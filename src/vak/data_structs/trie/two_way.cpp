@@ -97,7 +97,10 @@ int64_t two_way_append_checked(PyObject* self, PyObject* key, KeyBytes* bytes, T
         if (id >= static_cast<int64_t>(slots.size())) slots.resize(static_cast<std::size_t>(id) + 1);
         // A known key's slot holds its bytes already.
         std::string& slot = slots[static_cast<std::size_t>(id)];
-        if (std::string_view(slot) != view) slot.assign(view.data(), view.size());
+        if (std::string_view(slot) != view) {
+            slot.assign(view.data(), view.size());
+            ++as_two_way(self)->base.changes;
+        }
     } catch (...) {
         idmap_undo_append(self, view, id, change->map);
         trim_slots(slots, change->size_before);
@@ -114,6 +117,7 @@ void two_way_undo_append(PyObject* self, std::string_view bytes, int64_t id, con
     std::deque<std::string>& slots = *as_two_way(self)->key_list;
     if ((change.map.added || change.map.empty_set) && id < static_cast<int64_t>(slots.size())) {
         std::string().swap(slots[static_cast<std::size_t>(id)]);
+        ++as_two_way(self)->base.changes;
     }
     trim_slots(slots, change.size_before);
 }
@@ -146,7 +150,10 @@ int64_t two_way_remove_own(PyObject* self, PyObject* key) {
     const int64_t id = idmap_remove_own(self, key);
     if (id == -1 && PyErr_Occurred()) return -1;
     std::deque<std::string>& slots = *as_two_way(self)->key_list;
-    if (id >= 0 && id < static_cast<int64_t>(slots.size())) std::string().swap(slots[static_cast<std::size_t>(id)]);
+    if (id >= 0 && id < static_cast<int64_t>(slots.size()) && !slots[static_cast<std::size_t>(id)].empty()) {
+        std::string().swap(slots[static_cast<std::size_t>(id)]);
+        ++as_two_way(self)->base.changes;
+    }
     return 0;
 }
 
@@ -180,8 +187,20 @@ struct TwoWayIteratorObject {
     IterKind kind;
     int phase;  // 0 before the first step, 1 walking ids, 2 done
     int64_t next_id;
-    int64_t bound;
+    int64_t bound;  // the length of keyList at the first step
+    // The map's own and its trie's change counts at the first step.
+    uint64_t map_changes;
+    uint64_t trie_changes;
 };
+
+uint64_t trie_changes(const IDMapObject& base) { return base.core != nullptr ? base.core->changes() : 0; }
+
+// Whether a key came or went, or the map was initialised again, since the
+// walk's first step. (A purge is no change: it drops free slots only.) The
+// trie is the one of the first step while the map's own count holds.
+bool map_changed(const TwoWayIteratorObject* it, const IDMapObject& base) {
+    return base.changes != it->map_changes || trie_changes(base) != it->trie_changes;
+}
 
 // What a walk yields for the occupied slot `id`.
 PyObject* slot_entry(IterKind kind, int64_t id, const std::string& bytes) {
@@ -199,12 +218,15 @@ PyObject* two_way_iterator_next(PyObject* self) {
     const std::deque<std::string>& slots = *map->key_list;
     if (it->phase == 0) {
         it->phase = 1;
-        if (it->kind == IterKind::kIds && map->base.num_empty > 0) {
-            it->bound = -1;
-            return PyLong_FromLong(0);
-        }
+        it->map_changes = map->base.changes;
+        it->trie_changes = trie_changes(map->base);
+        it->bound = static_cast<int64_t>(slots.size());
+        if (it->kind == IterKind::kIds && map->base.num_empty > 0) return PyLong_FromLong(0);
+    } else if (map_changed(it, map->base)) {
+        // Like IDMap's walks, every later step checks, the last one too.
+        PyErr_SetString(PyExc_RuntimeError, "map changed during iteration");
+        return nullptr;
     }
-    if (it->bound < 0) it->bound = static_cast<int64_t>(slots.size());
     while (it->next_id < it->bound) {
         const int64_t id = it->next_id++;
         // purge may have shortened the list since the bound was taken.
@@ -266,7 +288,9 @@ PyObject* walk(PyObject* self, IterKind kind) {
     it->kind = kind;
     it->phase = 0;
     it->next_id = 1;
-    it->bound = -1;
+    it->bound = 0;
+    it->map_changes = 0;
+    it->trie_changes = 0;
     PyObject_GC_Track(it);
     return reinterpret_cast<PyObject*>(it);
 }
