@@ -20,6 +20,7 @@ PyObject* table_new(PyTypeObject* type, PyObject*, PyObject*) {
     }
     t->trg_key_enabled = 0;
     t->key_kind = KeyKind::kSrc;
+    t->inits = 0;
     return self;
 }
 
@@ -76,6 +77,8 @@ void table_construct(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
     py::object default_key_type = py::str("src");
     if (key_type == nullptr) key_type = default_key_type.ptr();
     require_text(key_type, "key_type");
+    // From here on the table changes: open walks and a load under way see it.
+    ++t->inits;
     set_field(&t->key_type, key_type);
     KeyKind kind = KeyKind::kNone;
     if (key_type != Py_None) {
