@@ -968,6 +968,15 @@ t = Sub.__new__(Sub)
 print(outcome(lambda: t.__init__(first, Rec)))
 print(sorted(r.line for r in t))
 """, ["RuntimeError: table changed during loading", SECOND_RECORDS]),
+    "reinit-in-trg_key-truth": ("""
+class Flag:
+    def __bool__(self):
+        t.__init__(second, Rec)
+        return True
+t = tables.Table.__new__(tables.Table)
+print(outcome(lambda: t.__init__(first, Rec, Flag())))
+print(sorted(r.line for r in t), len(t.trg_record_dict))
+""", ["None", repr(sorted(WALKED_LINES)) + " 4"]),
     "reinit-in-load-line2tracks": ("""
 class Sub(tables.Table):
     armed = True
