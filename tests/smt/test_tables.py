@@ -799,7 +799,7 @@ def every_call(g):
 
 
 @pytest.fixture
-def run_reentrant(tmp_path, run_python):
+def run_reentrant(tmp_path):
     first = tmp_path / "first.txt"
     first.write_text("".join(line + "\n" for line in WALKED_LINES), encoding="utf-8")
     second = tmp_path / "second.txt"
