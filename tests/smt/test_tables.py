@@ -759,3 +759,253 @@ def test_find_src_symbol_key_types(write_table, key_type, src, expected):
     assert t.format_src_key(TRAVATAR_LINES[0].split("|||")[0].strip()) in t.field_dict
     got = sorted(r.to_str() for r in t.find_src(src))
     assert got == sorted(records.TravatarRecord(TRAVATAR_LINES[i]).to_str() for i in expected)
+
+
+# ---------------------------------------------------------------- re-entrant walks
+#
+# Each case runs in a fresh interpreter with the interpreter's debugging
+# allocator, which fills freed memory with a pattern: a read of a freed table,
+# trie or record class crashes or shows, rather than passing by luck.
+
+WALKED_LINES = [
+    "a b ||| x y ||| 1",
+    "a b ||| x y |COL| w ||| 2",
+    "c ||| x y ||| 3",
+    "c ||| v |COL| w ||| 4",
+]
+OTHER_LINES = ["p ||| q ||| 9", "r ||| s |COL| t ||| 8"]
+
+REENTRANT_PREAMBLE = """
+import sys
+from vak.smt.trans_models import tables
+first, second = sys.argv[1], sys.argv[2]
+g = None
+
+class Rec:
+    def __init__(self, line):
+        self.line = line
+
+def outcome(step):
+    try:
+        return repr(step())
+    except Exception as error:
+        return "%s: %s" % (type(error).__name__, error)
+
+def every_call(g):
+    # what a running generator answers to each of these
+    for call in (g.close, lambda: g.send(None), lambda: g.throw(KeyError), lambda: next(g)):
+        print(outcome(call))
+"""
+
+
+@pytest.fixture
+def run_reentrant(tmp_path):
+    first = tmp_path / "first.txt"
+    first.write_text("".join(line + "\n" for line in WALKED_LINES), encoding="utf-8")
+    second = tmp_path / "second.txt"
+    second.write_text("".join(line + "\n" for line in OTHER_LINES), encoding="utf-8")
+
+    def run(code):
+        script = tmp_path / "case.py"
+        script.write_text(REENTRANT_PREAMBLE + code, encoding="utf-8")
+        r = subprocess.run([sys.executable, str(script), str(first), str(second)], capture_output=True, text=True,
+                           env=dict(os.environ, PYTHONMALLOC="debug", VAK_QUIET="1"), timeout=120)
+        assert r.returncode == 0, r.stderr
+        return r.stdout.splitlines()
+
+    return run
+
+
+SECOND_RECORDS = repr(sorted(OTHER_LINES))
+CHANGED = "RuntimeError: table changed during iteration"
+EXECUTING = "ValueError: generator already executing"
+
+
+# A walk opened before the table was initialised again raises at its next
+# step, whether it had begun or not, and ends there; the table serves its new
+# file.
+@pytest.mark.parametrize("steps_before", [0, 1])
+@pytest.mark.parametrize("lookup", ["iter(t)", "t.find('')", "t.find('a b')", "t.find_src('a b')",
+                                    "t.find_trg('x y')", "t.find_trg('w', 1)"])
+def test_walk_raises_after_reinit(run_reentrant, lookup, steps_before):
+    out = run_reentrant("""
+t = tables.Table(first, Rec, trg_key=True)
+g = %s
+for _ in range(%d):
+    next(g)
+t.__init__(second, Rec, trg_key=True)
+print(outcome(lambda: next(g)))
+print(outcome(lambda: next(g)))
+print(sorted(r.line for r in t))
+""" % (lookup, steps_before))
+    assert out == [CHANGED, "StopIteration: ", SECOND_RECORDS]
+
+
+REENTRANT_CASES = {
+    # the table initialised again from inside a walk's own step
+    "reinit-in-line2tracks": ("""
+class Sub(tables.Table):
+    armed = False
+    def line2tracks(self, line):
+        tracks = super().line2tracks(line)
+        if Sub.armed:
+            Sub.armed = False
+            self.__init__(second, Rec)
+        return tracks
+t = Sub(first, Rec)
+g = t.find('a b')
+Sub.armed = True
+print(outcome(lambda: next(g)))
+print(sorted(r.line for r in t))
+""", [CHANGED, SECOND_RECORDS]),
+    "reinit-in-tracks2line": ("""
+class Sub(tables.Table):
+    armed = False
+    def tracks2line(self, tracks):
+        line = super().tracks2line(tracks)
+        if Sub.armed:
+            Sub.armed = False
+            self.__init__(second, Rec)
+        return line
+t = Sub(first, Rec)
+g = iter(t)
+next(g)
+Sub.armed = True
+print(outcome(lambda: next(g)))
+print(sorted(r.line for r in t))
+""", [CHANGED, SECOND_RECORDS]),
+    "reinit-in-record-class": ("""
+class Reinit(Rec):
+    armed = True
+    def __init__(self, line):
+        super().__init__(line)
+        if Reinit.armed:
+            Reinit.armed = False
+            t.__init__(second, Rec)
+t = tables.Table(first, Rec)
+t.__init__(first, Reinit)
+g = t.find_src('a b')
+print(outcome(lambda: next(g).line.split(' ||| ')[0]))
+print(outcome(lambda: next(g)))
+print(sorted(r.line for r in t))
+""", ["'a b'", CHANGED, SECOND_RECORDS]),
+    "reinit-in-find_keys": ("""
+class Pairs:
+    def __init__(self, pairs):
+        self.pairs = pairs
+    def find_keys(self, prefix, force):
+        for key in list(self.pairs.find_keys(prefix, force=force)):
+            t.__init__(second, Rec)
+            yield key
+t = tables.Table(first, Rec)
+g = t._Table__find_key(Pairs(t.src_record_dict), 'a b')
+print(outcome(lambda: next(g)))
+print(sorted(r.line for r in t))
+""", [CHANGED, SECOND_RECORDS]),
+    "failed-reinit": ("""
+t = tables.Table(first, Rec)
+g = t.find('c')
+next(g)
+print(outcome(lambda: t.__init__(first + '.missing', Rec)).split(':')[0])
+print(outcome(lambda: next(g)))
+print(len(t))
+""", ["FileNotFoundError", CHANGED, "0"]),
+    # a running lookup refuses close, send, throw and next, and goes on
+    "close-in-line2tracks": ("""
+class Sub(tables.Table):
+    def line2tracks(self, line):
+        if g is not None:
+            every_call(g)
+        return super().line2tracks(line)
+t = Sub(first, Rec)
+g = t.find('a b')
+print(sorted(r.line for r in g))
+""", [EXECUTING] * 4 + [repr(sorted(WALKED_LINES[:2]))]),
+    "close-in-record-class": ("""
+class Closing(Rec):
+    def __init__(self, line):
+        super().__init__(line)
+        every_call(g)
+t = tables.Table(first, Closing)
+g = t.find_src('c')
+print(outcome(lambda: next(g).line.split(' ||| ')[0]))
+""", [EXECUTING] * 4 + ["'c'"]),
+    # the lookup holds the last reference to its table
+    "orphan-close-in-tracks2line": ("""
+class Sub(tables.Table):
+    def tracks2line(self, tracks):
+        if g is not None:
+            every_call(g)
+        return super().tracks2line(tracks)
+t = Sub(first, Rec, trg_key=True)
+g = t.find_trg('w', 1)
+del t
+print(sorted(r.line for r in g))
+""", [EXECUTING] * 8 + [repr(sorted(WALKED_LINES[1::2]))]),
+    "orphan-close-raises-in-tracks2line": ("""
+class Sub(tables.Table):
+    def tracks2line(self, tracks):
+        if g is not None:
+            g.close()
+        return super().tracks2line(tracks)
+t = Sub(first, Rec)
+g = t.find('')
+del t
+print(outcome(lambda: next(g)))
+print(outcome(lambda: next(g)))
+""", [EXECUTING, "StopIteration: "]),
+    # the table initialised again while it loads: the load that was
+    # interrupted so raises, and the table keeps what the new load made
+    "reinit-in-load-format_src_key": ("""
+class Sub(tables.Table):
+    armed = True
+    def format_src_key(self, src):
+        if Sub.armed:
+            Sub.armed = False
+            self.__init__(second, Rec)
+        return src
+t = Sub.__new__(Sub)
+print(outcome(lambda: t.__init__(first, Rec)))
+print(sorted(r.line for r in t))
+""", ["RuntimeError: table changed during loading", SECOND_RECORDS]),
+    "reinit-in-trg_key-truth": ("""
+class Flag:
+    def __bool__(self):
+        t.__init__(second, Rec)
+        return True
+t = tables.Table.__new__(tables.Table)
+print(outcome(lambda: t.__init__(first, Rec, Flag())))
+print(sorted(r.line for r in t), len(t.trg_record_dict))
+""", ["None", repr(sorted(WALKED_LINES)) + " 4"]),
+    "reinit-in-load-line2tracks": ("""
+class Sub(tables.Table):
+    armed = True
+    def line2tracks(self, line):
+        if Sub.armed:
+            Sub.armed = False
+            self.__init__(second, Rec)
+        return super().line2tracks(line)
+t = Sub.__new__(Sub)
+print(outcome(lambda: t.__init__(first, Rec)))
+print(sorted(r.line for r in t))
+""", ["RuntimeError: table changed during loading", SECOND_RECORDS]),
+    "reinit-in-load-tracks2line": ("""
+class Sub(tables.Table):
+    armed = True
+    def tracks2line(self, tracks):
+        line = super().tracks2line(tracks)
+        if Sub.armed:
+            Sub.armed = False
+            self.__init__(second, Rec, trg_key=True)
+        return line
+t = Sub.__new__(Sub)
+print(outcome(lambda: t.__init__(first, Rec, trg_key=True)))
+print(sorted(r.line for r in t), [len(d) for d in t.trg_field_record_dicts])
+""", ["RuntimeError: table changed during loading", SECOND_RECORDS + " [1, 1]"]),
+}
+
+
+@pytest.mark.parametrize("case", list(REENTRANT_CASES))
+def test_reentrant_calls_during_a_step(run_reentrant, case):
+    code, expected = REENTRANT_CASES[case]
+    assert run_reentrant(code) == expected

@@ -11,6 +11,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,10 @@ struct TableObject {
     PyObject* trg_field_record_dicts;
     int trg_key_enabled;
     KeyKind key_kind;
+    // Constructions begun on this object. A walk or a load remembers the
+    // number it started under: another one means the table was initialised
+    // again (its tries replaced) and what it holds is no longer the table's.
+    uint64_t inits;
 };
 
 inline TableObject* as_table(PyObject* self) { return reinterpret_cast<TableObject*>(self); }

@@ -50,10 +50,15 @@ py::object own_format_src_key(PyObject* self, PyObject* src) {
             return py::reinterpret_borrow<py::object>(src);
         case KeyKind::kHiero:
         case KeyKind::kSymbols: {
-            py::object get_symbols = steal(PyObject_GetAttrString(t->record_class, "getSymbols"));
+            // The attribute lookup may run a metaclass's code, which may
+            // initialise the table again: the key type and record class are
+            // the ones of the call.
+            const bool hiero = t->key_kind == KeyKind::kHiero;
+            py::object record_class = py::reinterpret_borrow<py::object>(t->record_class);
+            py::object get_symbols = steal(PyObject_GetAttrString(record_class.ptr(), "getSymbols"));
             py::tuple call_args = py::make_tuple(py::reinterpret_borrow<py::object>(src));
             py::dict kwargs;
-            kwargs["hiero"] = py::bool_(t->key_kind == KeyKind::kHiero);
+            kwargs["hiero"] = py::bool_(hiero);
             py::object symbols = steal(PyObject_Call(get_symbols.ptr(), call_args.ptr(), kwargs.ptr()));
             py::str space(" ");
             return steal(PyUnicode_Join(space.ptr(), symbols.ptr()));

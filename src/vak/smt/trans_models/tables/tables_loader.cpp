@@ -2,6 +2,14 @@
 // string of every line, then the (key, record) pairs of every distinct
 // record), each line or record guarded so that a failure is logged with
 // where it happened before it leaves the constructor.
+//
+// The passes call out to Python (the progress reader, overrides of
+// format_src_key, line2tracks and tracks2line, the record class's
+// getSymbols, logging), and that code may initialise the table again, which
+// replaces its tries and lets the old ones go. The load holds its own
+// references to everything it fills and reads, and after each call out
+// checks that the table is still the one it loads; if not, it stops with
+// RuntimeError and leaves the table as the later construction made it.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +20,37 @@
 
 namespace vak::tables {
 namespace {
+
+// What a load reads and fills, taken when it starts.
+struct LoadTargets {
+    explicit LoadTargets(const TableObject* t)
+        : table_path(py::reinterpret_borrow<py::object>(t->table_path)),
+          field_dict(py::reinterpret_borrow<py::object>(t->field_dict)),
+          record_dict(py::reinterpret_borrow<py::object>(t->record_dict)),
+          src_record_dict(py::reinterpret_borrow<py::object>(t->src_record_dict)),
+          trg_record_dict(py::reinterpret_borrow<py::object>(t->trg_record_dict)),
+          trg_field_record_dicts(py::reinterpret_borrow<py::object>(t->trg_field_record_dicts)),
+          inits(t->inits),
+          trg_key_enabled(t->trg_key_enabled != 0),
+          key_kind(t->key_kind) {}
+    py::object table_path;
+    py::object field_dict;
+    py::object record_dict;
+    py::object src_record_dict;
+    py::object trg_record_dict;         // None without the target key
+    py::object trg_field_record_dicts;  // None without the target key
+    uint64_t inits;
+    bool trg_key_enabled;
+    KeyKind key_kind;
+};
+
+// Thrown when the table was initialised again during its load; passes
+// through the guarded blocks without their warnings.
+struct TableChanged {};
+
+void check_same_table(PyObject* self, const LoadTargets& targets) {
+    if (as_table(self)->inits != targets.inits) throw TableChanged();
+}
 
 void log_call(const char* level, PyObject* message) {
     py::object logging = module_global("logging");
@@ -42,6 +81,8 @@ void guarded(Body&& body, Report&& report) {
     try {
         body();
         return;
+    } catch (const TableChanged&) {
+        throw;
     } catch (py::error_already_set& error) {
         error.restore();
     } catch (...) {
@@ -56,8 +97,8 @@ void guarded(Body&& body, Report&& report) {
 
 // add_fields: every non-empty stripped "|||" part of `line` into field_dict;
 // an insertion error is logged at debug level and the field left out.
-void add_fields(PyObject* self, std::string_view line, FieldAdder& adder) {
-    DoubleArrayTrie& fields = core_of(as_table(self)->field_dict);
+void add_fields(const LoadTargets& targets, std::string_view line, FieldAdder& adder) {
+    DoubleArrayTrie& fields = core_of(targets.field_dict.ptr());
     adder.add(fields, line, [&](std::string_view part) {
         c_entry::set_error_from_current_exception();
         if (!PyErr_ExceptionMatches(PyExc_Exception)) fail();
@@ -68,9 +109,9 @@ void add_fields(PyObject* self, std::string_view line, FieldAdder& adder) {
     });
 }
 
-void add_fields(PyObject* self, std::string_view line) {
+void add_fields(const LoadTargets& targets, std::string_view line) {
     FieldAdder adder;
-    add_fields(self, line, adder);
+    add_fields(targets, line, adder);
 }
 
 // add_key_and_node: the pair "key track | record track" into `pairs`. The
@@ -103,8 +144,8 @@ py::object view(PyObject* source, const char* header, Py_ssize_t max_count = -1)
     return steal(PyObject_Call(function.ptr(), call_args.ptr(), kwargs.ptr()));
 }
 
-void report_line(PyObject* self, Py_ssize_t number, const py::object& error) {
-    py::object where = steal(PyUnicode_FromFormat("file: %S, line: %zd", as_table(self)->table_path, number));
+void report_line(const LoadTargets& targets, Py_ssize_t number, const py::object& error) {
+    py::object where = steal(PyUnicode_FromFormat("file: %S, line: %zd", targets.table_path.ptr(), number));
     log_call("warn", where.ptr());
     log_call("warn", error.ptr());
 }
@@ -153,24 +194,24 @@ struct LoadState {
     py::object line = py::none();  // the last line: as read in pass 2, rebuilt in pass 3
 };
 
-void pass_lines(PyObject* self, int pass, const TableSource& source, LoadState& state) {
-    TableObject* t = as_table(self);
+void pass_lines(PyObject* self, const LoadTargets& targets, int pass, const TableSource& source, LoadState& state) {
     py::object reader =
         view(source.path(), pass == 1 ? "building trie of all fields" : "building trie of all records");
     py::object iterator = steal(PyObject_GetIter(reader.ptr()));
+    check_same_table(self, targets);
     Py_ssize_t number = 0;
     std::string tracks;
     std::string key;
     FieldAdder adder;
     LineEncoder encoder;
-    const DoubleArrayTrie& fields = core_of(t->field_dict);
+    const DoubleArrayTrie& fields = core_of(targets.field_dict.ptr());
+    DoubleArrayTrie& records = core_of(targets.record_dict.ptr());
     for (;;) {
         PyObject* item = PyIter_Next(iterator.ptr());
-        if (item == nullptr) {
-            if (PyErr_Occurred()) fail();
-            break;
-        }
+        if (item == nullptr && PyErr_Occurred()) fail();
         py::object line = py::reinterpret_steal<py::object>(item);
+        check_same_table(self, targets);
+        if (item == nullptr) break;
         ++number;
         if (pass == 2) state.line = line;
         guarded(
@@ -180,20 +221,22 @@ void pass_lines(PyObject* self, int pass, const TableSource& source, LoadState& 
                 const std::string_view stripped = strip(bytes);
                 if (stripped.empty()) return;  // blank lines store nothing
                 if (pass == 1) {
-                    add_fields(self, bytes, adder);
+                    add_fields(targets, bytes, adder);
                     const std::string_view src = strip(first_field(bytes));
-                    if (!(t->key_kind == KeyKind::kSrc && own_class(self))) {
-                        if (!src_key_bytes(self, src, key)) raise_none_split();
-                        add_fields(self, key);
+                    if (!(targets.key_kind == KeyKind::kSrc && own_class(self))) {
+                        const bool none = !src_key_bytes(self, src, key);
+                        check_same_table(self, targets);
+                        if (none) raise_none_split();
+                        add_fields(targets, key);
                     }
-                    if (t->trg_key_enabled) {
+                    if (targets.trg_key_enabled) {
                         std::string_view trg;
                         if (!second_field(bytes, &trg)) raise(PyExc_IndexError, "list index out of range");
                         trg = strip(trg);
-                        add_fields(self, trg);
+                        add_fields(targets, trg);
                         if (trg.find(kColumnSep) != std::string_view::npos) {
                             for_each_part(trg, kColumnSep, [&](std::string_view part) {
-                                add_fields(self, strip(part));
+                                add_fields(targets, strip(part));
                                 return true;
                             });
                         }
@@ -202,28 +245,30 @@ void pass_lines(PyObject* self, int pass, const TableSource& source, LoadState& 
                     py::object holder;
                     if (own_class(self)) {
                         encoder.encode(fields, stripped, tracks);
-                    } else if (!line2tracks_bytes(self, stripped, tracks, &holder)) {
-                        argcheck::raise_incorrect_type("key", "str", py::none());
+                    } else {
+                        const bool none = !line2tracks_bytes(self, stripped, tracks, &holder);
+                        check_same_table(self, targets);
+                        if (none) argcheck::raise_incorrect_type("key", "str", py::none());
                     }
                     state.line_tracks = tracks;
                     state.have_line_tracks = true;
-                    core_of(t->record_dict).insert(tracks, 1);
+                    records.insert(tracks, 1);
                 }
             },
-            [&](const py::object& error) { report_line(self, number, error); });
+            [&](const py::object& error) { report_line(targets, number, error); });
     }
 }
 
-void pass_pairs(PyObject* self, LoadState& state) {
-    TableObject* t = as_table(self);
-    DoubleArrayTrie& records = core_of(t->record_dict);
-    const DoubleArrayTrie& fields = core_of(t->field_dict);
-    DoubleArrayTrie& src_pairs = core_of(t->src_record_dict);
-    DoubleArrayTrie* trg_pairs = t->trg_key_enabled ? &core_of(t->trg_record_dict) : nullptr;
+void pass_pairs(PyObject* self, const LoadTargets& targets, LoadState& state) {
+    DoubleArrayTrie& records = core_of(targets.record_dict.ptr());
+    const DoubleArrayTrie& fields = core_of(targets.field_dict.ptr());
+    DoubleArrayTrie& src_pairs = core_of(targets.src_record_dict.ptr());
+    DoubleArrayTrie* trg_pairs = targets.trg_key_enabled ? &core_of(targets.trg_record_dict.ptr()) : nullptr;
+    PyObject* columns = targets.trg_field_record_dicts.ptr();
 
     auto* walker = PyObject_GC_New(WalkerObject, g_walker_type);
     if (walker == nullptr) fail();
-    walker->trie = Py_NewRef(t->record_dict);
+    walker->trie = Py_NewRef(targets.record_dict.ptr());
     walker->cursor = new DoubleArrayTrie::Cursor(records.enumerate());
     PyObject_GC_Track(walker);
     py::object walker_obj = py::reinterpret_steal<py::object>(reinterpret_cast<PyObject*>(walker));
@@ -231,6 +276,7 @@ void pass_pairs(PyObject* self, LoadState& state) {
     py::object wrapped =
         view(walker_obj.ptr(), "registering pair of (key,record)", static_cast<Py_ssize_t>(records.size()));
     py::object iterator = steal(PyObject_GetIter(wrapped.ptr()));
+    check_same_table(self, targets);
     std::string line, next_line;
     bool line_is_none = false;
     bool have_line = false;
@@ -238,16 +284,15 @@ void pass_pairs(PyObject* self, LoadState& state) {
     std::string buffer;
     LineDecoder decoder;
     KeyTrackCache src_cache, trg_cache, column_cache;
-    const bool fast = own_class(self) && t->key_kind == KeyKind::kSrc && trg_pairs == nullptr;
+    const bool fast = own_class(self) && targets.key_kind == KeyKind::kSrc && trg_pairs == nullptr;
     bool line_pending = false;
     std::string pending_tracks;
     for (;;) {
         PyObject* item = PyIter_Next(iterator.ptr());
-        if (item == nullptr) {
-            if (PyErr_Occurred()) fail();
-            break;
-        }
-        Py_DECREF(item);
+        if (item == nullptr && PyErr_Occurred()) fail();
+        Py_XDECREF(item);
+        check_same_table(self, targets);
+        if (item == nullptr) break;
         guarded(
             [&] {
                 const NodeId node = walker->cursor->node();
@@ -278,6 +323,7 @@ void pass_pairs(PyObject* self, LoadState& state) {
                     if (!decoder.decode(fields, line_tracks, next_line, &error)) raise_track_error(error);
                 } else {
                     none = !tracks2line_bytes(self, line_tracks, next_line);
+                    check_same_table(self, targets);
                 }
                 line.swap(next_line);
                 line_is_none = none;
@@ -285,7 +331,9 @@ void pass_pairs(PyObject* self, LoadState& state) {
                 line_pending = false;
                 if (line_is_none) raise_none_split();
                 const std::string_view src = strip(first_field(line));
-                if (!src_key_bytes(self, src, key)) argcheck::raise_incorrect_type("key", "str", py::none());
+                const bool no_key = !src_key_bytes(self, src, key);
+                check_same_table(self, targets);
+                if (no_key) argcheck::raise_incorrect_type("key", "str", py::none());
                 add_key_and_node(src_pairs, fields, key, node, line_tracks.size(), buffer, src_cache);
                 if (trg_pairs != nullptr) {
                     std::string_view trg;
@@ -295,12 +343,11 @@ void pass_pairs(PyObject* self, LoadState& state) {
                     if (trg.find(kColumnSep) != std::string_view::npos) {
                         std::size_t index = 0;
                         for_each_part(trg, kColumnSep, [&](std::string_view part) {
-                            PyObject* list = t->trg_field_record_dicts;
-                            if (static_cast<Py_ssize_t>(index) >= PyList_GET_SIZE(list)) {
+                            if (static_cast<Py_ssize_t>(index) >= PyList_GET_SIZE(columns)) {
                                 py::object fresh = steal(g_api->new_trie());
-                                if (PyList_Append(list, fresh.ptr()) < 0) fail();
+                                if (PyList_Append(columns, fresh.ptr()) < 0) fail();
                             }
-                            DoubleArrayTrie& column = core_of(PyList_GET_ITEM(list, static_cast<Py_ssize_t>(index)));
+                            DoubleArrayTrie& column = core_of(PyList_GET_ITEM(columns, static_cast<Py_ssize_t>(index)));
                             add_key_and_node(column, fields, strip(part), node, line_tracks.size(), buffer, column_cache);
                             ++index;
                             return true;
@@ -339,11 +386,18 @@ PyType_Slot g_walker_slots[] = {
 }  // namespace
 
 void load(PyObject* self) {
-    LoadState state;
-    const TableSource source(as_table(self)->table_path);
-    pass_lines(self, 1, source, state);
-    pass_lines(self, 2, source, state);
-    pass_pairs(self, state);
+    const LoadTargets targets(as_table(self));
+    try {
+        LoadState state;
+        // (A signal handler may run while a pipe is copied.)
+        const TableSource source(targets.table_path.ptr());
+        check_same_table(self, targets);
+        pass_lines(self, targets, 1, source, state);
+        pass_lines(self, targets, 2, source, state);
+        pass_pairs(self, targets, state);
+    } catch (const TableChanged&) {
+        raise(PyExc_RuntimeError, "table changed during loading");
+    }
 }
 
 PyType_Spec g_walker_spec = {"vak.smt.trans_models.tables._RecordNodes", sizeof(WalkerObject), 0,

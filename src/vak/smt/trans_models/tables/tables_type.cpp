@@ -20,6 +20,7 @@ PyObject* table_new(PyTypeObject* type, PyObject*, PyObject*) {
     }
     t->trg_key_enabled = 0;
     t->key_kind = KeyKind::kSrc;
+    t->inits = 0;
     return self;
 }
 
@@ -76,6 +77,13 @@ void table_construct(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
     py::object default_key_type = py::str("src");
     if (key_type == nullptr) key_type = default_key_type.ptr();
     require_text(key_type, "key_type");
+    // The truth of trg_key may run Python code, which may initialise this
+    // table too: it is taken before the table changes (unless the path is
+    // refused below, after the record class is set).
+    const bool path_is_text = values[0] == Py_None || PyUnicode_CheckExact(values[0]);
+    const bool trg_key = path_is_text && truth(values[2], false);
+    // From here on the table changes: open walks and a load under way see it.
+    const uint64_t inits = ++t->inits;
     set_field(&t->key_type, key_type);
     KeyKind kind = KeyKind::kNone;
     if (key_type != Py_None) {
@@ -92,7 +100,7 @@ void table_construct(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
         if (trie == nullptr) fail();
         Py_SETREF(*field, trie);
     }
-    t->trg_key_enabled = truth(values[2], false);
+    t->trg_key_enabled = trg_key;
     if (t->trg_key_enabled) {
         PyObject* trie = g_api->new_trie();
         if (trie == nullptr) fail();
@@ -104,6 +112,8 @@ void table_construct(PyObject* self, PyObject* const* args, Py_ssize_t nargs, Py
         set_field(&t->trg_record_dict, Py_None);
         set_field(&t->trg_field_record_dicts, Py_None);
     }
+    // (Letting the old fields go may run a finaliser of theirs.)
+    if (t->inits != inits) raise(PyExc_RuntimeError, "table changed during loading");
     load(self);
 }
 
