@@ -135,34 +135,52 @@ def short_pairs(tmp_path_factory):
     return paths
 
 
-# The command with the progress view of its STEP-th expectation step (Model
-# 1 steps first, then Model 2 steps) replaced by one that presses Ctrl-C once
-# the step's loop has gone through some of its pairs: the interrupt is taken
-# at the loop's next check, in the middle of the step.
+# The command, with Ctrl-C pressed PRESSES times in its STEP-th EM step
+# (Model 1 steps first, then Model 2 steps) at the moment MOMENT:
+# "counting": by the step's progress view, once the expectation loop has gone
+# through some of its pairs (the interrupt is taken at the loop's next
+# check, in the middle of the counts); "estimating": by a log handler, while
+# the maximisation logs its line.
 INTERRUPTED_TRAIN = r"""
-import os, signal, sys
+import logging, os, signal, sys
 signal.signal(signal.SIGINT, signal.default_int_handler)
 from vak.common import progress
 from vak.smt.align import word_model1, word_model2, word_models
 
-class PressingCtrlC:
+def press():
+    for _ in range(PRESSES):
+        os.kill(os.getpid(), signal.SIGINT)
+
+class PressingInTheCounts:
     steps = 0
     def __getattr__(self, name):
         return getattr(progress, name)
     def view(self, source, header, *args, **kwargs):
         if header == "processing":
-            PressingCtrlC.steps += 1
-            if PressingCtrlC.steps == STEP:
+            PressingInTheCounts.steps += 1
+            if PressingInTheCounts.steps == STEP:
                 return self.pressing(source)
         return progress.view(source, header, *args, **kwargs)
     @staticmethod
     def pressing(pairs):
         for n, pair in enumerate(pairs):
             if n == 1:
-                os.kill(os.getpid(), signal.SIGINT)
+                press()
             yield pair
 
-word_model1.progress = word_model2.progress = PressingCtrlC()
+class PressingInTheEstimate(logging.Handler):
+    steps = 0
+    def emit(self, record):
+        if record.getMessage() == "estimating word translation distribution":
+            PressingInTheEstimate.steps += 1
+            if PressingInTheEstimate.steps == STEP:
+                press()
+
+if MOMENT == "counting":
+    word_model1.progress = word_model2.progress = PressingInTheCounts()
+else:
+    for module in (word_model1, word_model2):
+        module.logger.addHandler(PressingInTheEstimate())
 sys.argv = ["vak-train", *CORPUS, *ARGS]
 sys.exit(word_models.main_train())
 """
@@ -195,26 +213,30 @@ def reference_outputs(directory, corpus, model1_steps, model2_steps):
 
 
 @pytest.mark.parametrize(
-    "limit, step, finished",
+    "moment, step, presses, finished",
     [
-        (3, 1, (0, 0)),  # the first Model 1 step: the tables as set up, no counts
-        (3, 3, (2, 0)),  # a Model 1 step stops the Model 2 loop before it starts
-        (3, 4, (3, 0)),  # the first Model 2 step: Model 1's counts, no alignment counts
-        (3, 5, (3, 1)),
+        ("counting", 1, 1, (0, 0)),  # the first Model 1 step: the tables as set up, no counts
+        ("counting", 2, 1, (1, 0)),  # a Model 1 step stops the Model 2 loop before it starts
+        ("counting", 3, 1, (2, 0)),  # the first Model 2 step: Model 1's counts, no alignment counts
+        ("counting", 4, 1, (2, 1)),
+        ("counting", 4, 2, (2, 1)),
+        # The counts of the step are complete: its maximisation is finished first.
+        ("estimating", 2, 1, (2, 0)),
+        ("estimating", 3, 2, (2, 1)),
     ],
 )
-def test_ctrl_c_in_an_expectation_step_writes_the_tables_of_the_finished_steps(tmp_path, short_pairs, limit, step,
-                                                                                finished):
+def test_ctrl_c_inside_an_em_step_writes_the_outputs_of_the_finished_steps(tmp_path, short_pairs, moment, step,
+                                                                          presses, finished):
     run = tmp_path / "interrupted"
     run.mkdir()
-    code = "STEP, CORPUS, ARGS = %d, %r, %r\n" % (step, short_pairs, train_args(limit))
+    code = "MOMENT, STEP, PRESSES, CORPUS, ARGS = %r, %d, %d, %r, %r\n" % (moment, step, presses, short_pairs,
+                                                                          train_args(2))
     result = run_code(code + INTERRUPTED_TRAIN, run, timeout=300)
     assert result.returncode == 0, result.stderr
     log = result.stderr
     assert "interuppted by keyboard" in log
-    # The interrupt came inside the step: after its counts were begun, before
-    # its tables were re-estimated.
+    # The interrupt came inside the step, and nothing of the next one ran.
     assert log.count("* expected co-occurrence") + log.count("computing expected co-occurrence") == step
-    assert log.count("estimating word translation distribution") == step - 1
+    assert log.count("estimating word translation distribution") == (step if moment == "estimating" else step - 1)
     written = {name: (run / name).read_bytes() for name in OUTPUTS}
     assert written == reference_outputs(tmp_path / "reference", short_pairs, *finished)
