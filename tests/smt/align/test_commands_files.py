@@ -7,10 +7,12 @@ import gzip
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 import pytest
 
@@ -220,10 +222,11 @@ def test_training_from_pipes_equals_training_from_the_files(tmp_path, from_files
 
 
 @contextlib.contextmanager
-def feeding_fifos(files, directory, compressed):
-    """A FIFO in `directory` for each file, fed its bytes (gzip-compressed
-    when asked) by a thread of its own; yields the FIFOs' paths."""
-    fifos = [str(directory / ("%d.fifo" % n)) for n in range(len(files))]
+def feeding_fifos(files, directory, compressed, names=None):
+    """A FIFO in `directory` for each file (named "0.fifo", "1.fifo"... or
+    by `names`), fed its bytes (gzip-compressed when asked) by a thread of
+    its own; yields the FIFOs' paths."""
+    fifos = [str(directory / name) for name in (names or ["%d.fifo" % n for n in range(len(files))])]
     for fifo in fifos:
         os.mkfifo(fifo)
 
@@ -323,6 +326,77 @@ def test_scoring_from_named_fifos_equals_scoring_from_the_files(tmp_path, scored
                           "-s", "scores.txt", "-d", "links.txt"], work, timeout=120)
     assert result.returncode == 0, result.stderr
     assert {name: (work / name).read_bytes() for name in SCORE_OUTPUTS} == expected
+
+
+def wait_for_open_files(pid, *wanted, timeout=30):
+    """Waits until the process has a file open whose link names each of
+    `wanted` (a part of the name), and returns those links."""
+    deadline = time.monotonic() + timeout
+    while True:
+        links = []
+        for fd in os.listdir(f"/proc/{pid}/fd"):
+            try:
+                links.append(os.readlink(f"/proc/{pid}/fd/{fd}"))
+            except OSError:
+                pass
+        if all(any(part in link for link in links) for part in wanted):
+            return links
+        assert time.monotonic() < deadline, links
+        time.sleep(0.02)
+
+
+@pytest.mark.parametrize("signal_number", [signal.SIGTERM, signal.SIGHUP], ids=["SIGTERM", "SIGHUP"])
+@pytest.mark.parametrize("writer", ["no writer", "writer that never closes"])
+def test_score_ended_by_a_signal_leaves_no_temporary_copy(tmp_path, writer, signal_number):
+    # mkfifo ff; TMPDIR=t vak-score c.en c.es ff -s x & sleep 1.5; kill -TERM $!
+    src, trg = write_corpus(tmp_path)
+    temp = tmp_path / "t"
+    temp.mkdir()
+    fifo = tmp_path / "ff"
+    os.mkfifo(fifo)
+    held = None
+    if writer != "no writer":
+        held = os.open(fifo, os.O_RDWR)  # a writer that is there and never closes
+        os.write(held, b"the\tla\t0.5\n")
+    process = subprocess.Popen([sys.executable, "-m", "vak", "score", src, trg, str(fifo), "-s", "x"],
+                               cwd=str(tmp_path), env=clean_env({"TMPDIR": str(temp)}),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wanted = ["vak-score-"] if held is None else ["vak-score-", str(fifo)]
+        wait_for_open_files(process.pid, *wanted)
+        time.sleep(0.1)  # the read of the FIFO waits
+        process.send_signal(signal_number)
+        assert process.wait(timeout=30) == -signal_number
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+        if held is not None:
+            os.close(held)
+    assert os.listdir(temp) == []
+
+
+@pytest.mark.parametrize("ext", [".gz", ""])
+def test_a_fifo_read_through_its_copy_keeps_the_meaning_of_a_gz_name(tmp_path, scored_from_files, ext):
+    # Content that is no gzip data behind a ".gz" name fails as the file of
+    # that name fails; without the name it is read as plain text.
+    inputs, expected = scored_from_files
+    work = tmp_path / "fifo"
+    work.mkdir()
+    named = work / ("trans" + ext)
+    shutil.copy(inputs["trans"], named)
+    from_file = run_vak(["score", inputs["src"], inputs["trg"], str(named), inputs["align"], "-s", "scores.txt"],
+                        work)
+    (work / "scores.txt").unlink(missing_ok=True)
+    with feeding_fifos([inputs["trans"]], work, compressed=False, names=["fifo" + ext]) as (fifo,):
+        from_fifo = run_vak(["score", inputs["src"], inputs["trg"], fifo, inputs["align"], "-s", "scores.txt"],
+                            work, timeout=120)
+    assert from_fifo.returncode == from_file.returncode == (1 if ext else 0), from_fifo.stderr
+    if ext:
+        assert "Not a gzipped file" in from_file.stderr and "Not a gzipped file" in from_fifo.stderr
+        assert not (work / "scores.txt").exists()
+    else:
+        assert (work / "scores.txt").read_bytes() == expected["scores.txt"]
 
 
 # ---------------------------------------------------------------- iteration limit

@@ -55,7 +55,9 @@ void Model1Trainer::setup() {
     if (model_ref()->trans_dist.is_none()) init_trans_dist();
 }
 
-void Model1Trainer::expect_step() {
+void Model1Trainer::expect_step() { expect_counts(UnfinishedCounts::partial); }
+
+void Model1Trainer::expect_counts(UnfinishedCounts unfinished) {
     const Held<Model> m = model_ref();
     const Held<Vocab> vocab = m->vocab_ref();
     const std::int64_t len_src = static_cast<std::int64_t>(py::len(vocab->src));
@@ -71,38 +73,49 @@ void Model1Trainer::expect_step() {
     ConvertedPairs converted = convert_pairs(list_like ? pairs : progress.view(), limits);
     if (!list_like) progress.consumed();
     auto plan = m->plan_for(std::move(converted.corpus), trans.rows, trans.cols);
-    count_cooc_src2trg = fresh_count_table(count_cooc_src2trg, {len_src, len_trg}, cooc_state_, false, plan.get());
-    const py::object counts_ref = count_cooc_src2trg;
-    const Table2 counts = table2(counts_ref, true);
 
-    // {t, count} per cell, counts starting at zero.
+    // {t, count} per cell, counts starting at zero. They reach the count
+    // table when the step ends, or stops (see UnfinishedCounts); until then
+    // the table holds the previous step's counts.
     ScratchBuffer cells(2 * plan->cells());
     InterruptibleCheckpoint checkpoint(&progress);
-    // The counts of the pairs done so far reach the count table also when
-    // the step is interrupted.
     auto store_counts = [&] {
-        py::gil_scoped_release no_gil;
-        scatter_cells(*plan, cells.data() + 1, counts, 2);
+        CountTarget target = count_target(count_cooc_src2trg, {len_src, len_trg}, cooc_state_);
+        const Table2 counts = table2(target.table, true);
+        {
+            py::gil_scoped_release no_gil;
+            if (target.stale && target.stale != plan) zero_cells(*target.stale, counts);
+            scatter_cells(*plan, cells.data() + 1, counts, 2);
+        }
+        keep_counts(count_cooc_src2trg, cooc_state_, std::move(target.table), plan);
     };
-    cooc_state_.array = weak_reference(count_cooc_src2trg);
-    cooc_state_.plan = plan;
     try {
-        py::gil_scoped_release no_gil;
-        gather_cells(*plan, trans, cells.data(), 2);
-        model1_expect(*plan, cells.data(), checkpoint);
+        {
+            py::gil_scoped_release no_gil;
+            gather_cells(*plan, trans, cells.data(), 2);
+            model1_expect(*plan, cells.data(), checkpoint);
+        }
+        progress.advance(plan->corpus.pairs());
+        converted.rethrow_pending();
+        progress.finish();
     } catch (...) {
-        store_counts();
+        if (unfinished == UnfinishedCounts::partial) {
+            try {
+                store_counts();
+            } catch (...) {
+                // The failure that stopped the step is the one to report.
+            }
+        }
         throw;
     }
+    // No Python code runs from here to the end of the step's maximisation
+    // (in train_step): a Ctrl-C cannot fall between new counts and the
+    // tables made from them.
     store_counts();
-    progress.advance(plan->corpus.pairs());
-    converted.rethrow_pending();
-    progress.finish();
 }
 
 void Model1Trainer::maximize_step() {
-    log_info(kHere, py::str("estimating word translation distribution"));
-    maximize_translation_table();
+    run_maximisation(kHere, [this] { maximize_translation_table(); });
 }
 
 void Model1Trainer::train_step() {
@@ -110,7 +123,7 @@ void Model1Trainer::train_step() {
         setup();
         return;
     }
-    Model1Trainer::expect_step();
+    Model1Trainer::expect_counts(UnfinishedCounts::previous);
     Model1Trainer::maximize_step();
 }
 

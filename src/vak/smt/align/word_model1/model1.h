@@ -26,6 +26,11 @@ public:
     // the entropies are the model object's own.
     void train(std::int32_t iteration_limit) override;
     void train_step() override;
+
+protected:
+    // The expectation step; `expect_step` leaves partial counts when it
+    // stops, `train_step` the previous step's.
+    void expect_counts(UnfinishedCounts unfinished);
 };
 
 // The training loop shared by Model1Trainer::train and Model2Trainer::train;

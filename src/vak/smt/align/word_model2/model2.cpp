@@ -61,7 +61,9 @@ void Model2Trainer::init_align_dist() {
     m->align_dist = table;
 }
 
-void Model2Trainer::expect_step() {
+void Model2Trainer::expect_step() { expect_counts(UnfinishedCounts::partial); }
+
+void Model2Trainer::expect_counts(UnfinishedCounts unfinished) {
     const Held<Model> m = model_ref();
     const py::object trans_ref = m->trans_dist, align_ref = m->align_dist, pairs = sent_pairs;  // held by the call
     if (trans_ref.is_none() || align_ref.is_none()) {
@@ -81,56 +83,68 @@ void Model2Trainer::expect_step() {
     ConvertedPairs converted = convert_pairs(list_like ? pairs : progress.view(), limits);
     if (!list_like) progress.consumed();
     auto plan = m->plan_for(std::move(converted.corpus), trans.rows, trans.cols);
-    count_cooc_src2trg =
-        fresh_count_table(count_cooc_src2trg, {trans.rows, trans.cols}, cooc_state_, false, plan.get());
-    count_align_trg2src = fresh_count_table(count_align_trg2src,
-                                            {align.dim[0], align.dim[1], align.dim[2], align.dim[3]},
-                                            align_state_, true, plan.get());
-    const py::object counts_ref = count_cooc_src2trg, align_counts_ref = count_align_trg2src;
-    const Table2 counts = table2(counts_ref, true);
-    const Table4 align_counts = table4(align_counts_ref, true);
 
     // {t, count} per cell, counts starting at zero; the alignment values and
-    // counts of each length pair in compact blocks.
+    // counts of each length pair in compact blocks. They reach the count
+    // tables when the step ends, or stops (see UnfinishedCounts); until then
+    // the tables hold the previous step's counts.
     ScratchBuffer cells(2 * plan->cells());
     ScratchBuffer align_blocks(static_cast<std::size_t>(plan->block_cells));
     ScratchBuffer align_count_blocks(static_cast<std::size_t>(plan->block_cells));
     InterruptibleCheckpoint checkpoint(&progress);
-    // The counts of the pairs done so far reach the count tables also when
-    // the step is interrupted.
     auto store_counts = [&] {
-        py::gil_scoped_release no_gil;
-        scatter_cells(*plan, cells.data() + 1, counts, 2);
-        add_align_blocks(*plan, align_count_blocks.data(), align_counts);
+        // Both tables are had before either is written.
+        CountTarget cooc = count_target(count_cooc_src2trg, {trans.rows, trans.cols}, cooc_state_);
+        CountTarget positions = count_target(count_align_trg2src,
+                                             {align.dim[0], align.dim[1], align.dim[2], align.dim[3]}, align_state_);
+        const Table2 counts = table2(cooc.table, true);
+        const Table4 align_counts = table4(positions.table, true);
+        {
+            py::gil_scoped_release no_gil;
+            if (cooc.stale && cooc.stale != plan) zero_cells(*cooc.stale, counts);
+            scatter_cells(*plan, cells.data() + 1, counts, 2);
+            // Alignment counts are added into the table itself.
+            if (positions.stale) zero_reached_align_rows(*positions.stale, align_counts);
+            add_align_blocks(*plan, align_count_blocks.data(), align_counts);
+        }
+        keep_counts(count_cooc_src2trg, cooc_state_, std::move(cooc.table), plan);
+        keep_counts(count_align_trg2src, align_state_, std::move(positions.table), plan);
     };
-    cooc_state_.array = weak_reference(count_cooc_src2trg);
-    cooc_state_.plan = plan;
-    align_state_.array = weak_reference(count_align_trg2src);
-    align_state_.plan = plan;
     try {
-        py::gil_scoped_release no_gil;
-        gather_cells(*plan, trans, cells.data(), 2);
-        gather_align_blocks(*plan, align, align_blocks.data());
-        model2_expect(*plan, cells.data(), align_blocks.data(), align_count_blocks.data(), checkpoint);
+        {
+            py::gil_scoped_release no_gil;
+            gather_cells(*plan, trans, cells.data(), 2);
+            gather_align_blocks(*plan, align, align_blocks.data());
+            model2_expect(*plan, cells.data(), align_blocks.data(), align_count_blocks.data(), checkpoint);
+        }
+        progress.advance(plan->corpus.pairs());
+        converted.rethrow_pending();
+        progress.finish();
     } catch (...) {
-        store_counts();
+        if (unfinished == UnfinishedCounts::partial) {
+            try {
+                store_counts();
+            } catch (...) {
+                // The failure that stopped the step is the one to report.
+            }
+        }
         throw;
     }
+    // No Python code runs from here to the end of the step's maximisation
+    // (in train_step).
     store_counts();
-    progress.advance(plan->corpus.pairs());
-    converted.rethrow_pending();
-    progress.finish();
 }
 
 void Model2Trainer::maximize_step() {
     // One line for both tables: the alignment table is re-estimated without
-    // a line of its own.
-    log_info(kHere, py::str("estimating word translation distribution"));
-    // Whatever would stop the alignment table's part is found before the
-    // translation table changes: the step leaves both tables new or both old.
-    const AlignMaximisation alignment = prepare_alignment_maximisation();
-    maximize_translation_table();
-    alignment.run();
+    // a line of its own. Whatever would stop the alignment table's part is
+    // found before the translation table changes: the step leaves both
+    // tables new or both old.
+    run_maximisation(kHere, [this] {
+        const AlignMaximisation alignment = prepare_alignment_maximisation();
+        maximize_translation_table();
+        alignment.run();
+    });
 }
 
 void Model2Trainer::train_step() {
@@ -138,7 +152,7 @@ void Model2Trainer::train_step() {
         setup();
         return;
     }
-    Model2Trainer::expect_step();
+    Model2Trainer::expect_counts(UnfinishedCounts::previous);
     Model2Trainer::maximize_step();
 }
 

@@ -23,6 +23,11 @@ public:
     void setup() override;            // Model1Trainer's setup, then the missing alignment table
     void train(std::int32_t iteration_limit) override;
     void train_step() override;
+
+protected:
+    // The expectation step; `expect_step` leaves partial counts when it
+    // stops, `train_step` the previous step's.
+    void expect_counts(UnfinishedCounts unfinished);
 };
 
 }  // namespace vak::align

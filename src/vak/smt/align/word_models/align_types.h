@@ -31,6 +31,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -135,7 +136,10 @@ public:
     // Kept per table object (a weak reference, so a new table is never taken
     // for the old one); another table or plan starts with no row known. The
     // flags are shared with the caller, which writes them without the GIL:
-    // starting anew gives a new vector and leaves the caller's alone.
+    // starting anew gives a new vector and leaves the caller's alone. While
+    // anything besides the model reaches the table, the flags are the
+    // caller's alone and nothing is kept: whoever holds the table may write
+    // to it after the step, also through a handle dropped since.
     std::shared_ptr<std::vector<std::uint8_t>> clean_rows_for(const py::object& table, const Table2& view,
                                                               const std::shared_ptr<const CellPlan>& plan);
     void forget_clean_rows();
@@ -180,6 +184,12 @@ struct VAK_ALIGN_API AlignMaximisation {
 
 class VAK_ALIGN_API Trainer {
 public:
+    // What an expectation step that stops before its end leaves in the count
+    // tables: the counts of the pairs it did (`expect_step` called on its
+    // own), or the counts of the previous step, untouched (a step of the
+    // training loops, whose tables then all belong to the finished steps).
+    enum class UnfinishedCounts { partial, previous };
+
     Trainer();
     virtual ~Trainer();
 
@@ -209,18 +219,36 @@ public:
     // The model; AttributeError for None.
     Held<Model> model_ref() const;
 
+    // A count table as its property hands it to Python. Whoever holds it may
+    // write to any cell of it, then or later (through a handle dropped since),
+    // so the table is no longer known to be zero outside the cells of the
+    // last expectation step: the next maximisation reads all of it, and the
+    // next expectation step makes a new table rather than clear this one.
+    py::object count_cooc_handed_out();
+    py::object count_align_handed_out();
+
 protected:
-    // A count table of `shape` for an expectation step over `plan`, zero
-    // wherever that step will not write: the previous step's table when
-    // nothing but this trainer holds it (cleared at the cells it filled,
-    // unless the new step writes exactly those cells), a new one otherwise.
-    py::object fresh_count_table(const py::object& field, const std::vector<std::int64_t>& shape,
-                                 CountTableState& state, bool alignment, const CellPlan* plan);
+    // The table that takes the counts of an expectation step: the previous
+    // step's table when nothing but this trainer holds it (`stale` is then
+    // the plan whose cells it holds), a new table of zeros otherwise.
+    struct CountTarget {
+        py::object table;
+        std::shared_ptr<const CellPlan> stale;
+    };
+    static CountTarget count_target(const py::object& field, const std::vector<std::int64_t>& shape,
+                                    const CountTableState& state);
+    // Puts the filled `table` into `field`, remembering `plan` as its cells.
+    static void keep_counts(py::object& field, CountTableState& state, py::object table,
+                            const std::shared_ptr<const CellPlan>& plan);
     // The maximisation of each table from its count table. Either runs to
     // its end once it has started to write: a Ctrl-C waits for it.
     void maximize_translation_table();
     void maximize_alignment_table();
     AlignMaximisation prepare_alignment_maximisation();
+    // A maximisation step, its log line included, as one piece: a Ctrl-C
+    // meanwhile is taken once `body` has re-estimated the tables, so that an
+    // interrupted training loop never leaves counts newer than its tables.
+    static void run_maximisation(AlignModule module, const std::function<void()>& body);
 
     CountTableState cooc_state_;
     CountTableState align_state_;

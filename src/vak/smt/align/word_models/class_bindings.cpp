@@ -186,13 +186,13 @@ void bind_trainer(py::module_& m) {
                 self.character_based = truth == 1;
             })
         .def_property(
-            "count_cooc_src2trg", [](const Trainer& self) { return self.count_cooc_src2trg; },
+            "count_cooc_src2trg", [](Trainer& self) { return self.count_cooc_handed_out(); },
             [](Trainer& self, py::object value) {
                 require_array(value, "count_cooc_src2trg");
                 self.count_cooc_src2trg = std::move(value);
             })
         .def_property(
-            "count_align_trg2src", [](const Trainer& self) { return self.count_align_trg2src; },
+            "count_align_trg2src", [](Trainer& self) { return self.count_align_handed_out(); },
             [](Trainer& self, py::object value) {
                 require_array(value, "count_align_trg2src");
                 self.count_align_trg2src = std::move(value);

@@ -109,7 +109,14 @@ bool held_elsewhere(const py::object& table) { return Py_REFCNT(table.ptr()) > 2
 
 std::shared_ptr<std::vector<std::uint8_t>> Model::clean_rows_for(const py::object& table, const Table2& view,
                                                                   const std::shared_ptr<const CellPlan>& plan) {
-    const bool same = !held_elsewhere(table) && clean_rows_ && refers_to(clean_table_, table) &&
+    if (held_elsewhere(table)) {
+        // The step may rely on nothing and rewrites whole rows; what it
+        // learns is not kept, as a handle held now can write to the table
+        // once the step is over, and be dropped before the flags are asked.
+        forget_clean_rows();
+        return std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(view.rows), 0);
+    }
+    const bool same = clean_rows_ && refers_to(clean_table_, table) &&
                       clean_data_ == view.data && clean_plan_ == plan &&
                       clean_rows_->size() == static_cast<std::size_t>(view.rows);
     if (!same) {

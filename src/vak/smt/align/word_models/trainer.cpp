@@ -3,8 +3,10 @@
 #include <pybind11/pybind11.h>
 
 #include <limits>
+#include <optional>
 
 #include "shared/argcheck.h"
+#include "shared/interrupt_hold.h"
 #include "vak/smt/align/word_models/align_types.h"
 
 namespace vak::align {
@@ -121,34 +123,66 @@ void Trainer::train_step() {
     maximize_step();
 }
 
-py::object Trainer::fresh_count_table(const py::object& field_ref, const std::vector<std::int64_t>& shape,
-                                      CountTableState& state, bool alignment, const CellPlan* plan) {
-    const py::object field = field_ref;  // kept alive while the GIL is released
+Trainer::CountTarget Trainer::count_target(const py::object& field_ref, const std::vector<std::int64_t>& shape,
+                                           const CountTableState& state) {
+    const py::object field = field_ref;
     // Only a table that nothing outside this trainer holds is reused: nobody
     // can then see it change, and zeroing the cells the last step filled is
     // much cheaper than faulting in a new multi-gigabyte table.
-    // (Two references: the trainer's field and `field` here.)
+    // (Two references: the trainer's field and `field` here.) A new table
+    // costs no memory until the counts are stored, and the old one goes when
+    // the field takes the new one, before the counts are.
     const bool reusable = !field.is_none() && Py_REFCNT(field.ptr()) == 2 && refers_to(state.array, field) &&
                           state.plan && py::isinstance<py::array>(field) &&
                           same_shape(py::reinterpret_borrow<py::array>(field), shape) &&
                           py::reinterpret_borrow<py::array>(field).dtype().equal(py::dtype::of<double>()) &&
                           py::reinterpret_borrow<py::array>(field).writeable();
-    if (reusable) {
-        auto previous = state.plan;
-        if (alignment) {
-            // Alignment counts are added into the table itself.
-            const Table4 counts = table4(field, true);
-            py::gil_scoped_release no_gil;
-            zero_reached_align_rows(*previous, counts);
-        } else if (previous.get() != plan) {
-            const Table2 counts = table2(field, true);
-            py::gil_scoped_release no_gil;
-            zero_cells(*previous, counts);
-        }
-        return field;
-    }
+    if (reusable) return CountTarget{field, state.plan};
+    return CountTarget{zeros_table(shape), nullptr};
+}
+
+void Trainer::keep_counts(py::object& field, CountTableState& state, py::object table,
+                          const std::shared_ptr<const CellPlan>& plan) {
     state = CountTableState{};
-    return zeros_table(shape);
+    field = std::move(table);
+    state.array = weak_reference(field);
+    state.plan = plan;
+}
+
+py::object Trainer::count_cooc_handed_out() {
+    cooc_state_ = CountTableState{};
+    return count_cooc_src2trg;
+}
+
+py::object Trainer::count_align_handed_out() {
+    align_state_ = CountTableState{};
+    return count_align_trg2src;
+}
+
+void Trainer::run_maximisation(AlignModule module, const std::function<void()>& body) {
+    // A Ctrl-C that comes before the hold is in place, or a second one, which
+    // the hold raises at once, also inside the log line: the tables are still
+    // re-estimated before it goes on.
+    std::optional<vak::InterruptHold> hold;
+    std::optional<py::error_already_set> interrupt;
+    try {
+        hold.emplace();
+        log_info(module, py::str("estimating word translation distribution"));
+    } catch (py::error_already_set& error) {
+        if (!error.matches(PyExc_KeyboardInterrupt)) throw;
+        interrupt.emplace(std::move(error));
+    }
+    if (!interrupt) {
+        body();
+        hold->release();
+        return;
+    }
+    try {
+        body();
+    } catch (...) {
+        // The interrupt is the one to report; the tables are as they were.
+    }
+    throw std::move(*interrupt);
 }
 
 void Trainer::maximize_translation_table() {

@@ -1,6 +1,9 @@
 #include "vak/smt/align/word_models/commands/input_copies.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "vak/smt/align/word_models/commands/support.h"
 
@@ -26,12 +29,24 @@ bool needs_copy(py::handle path) {
     return !S_ISREG(mode) && !S_ISDIR(mode);
 }
 
+// The path that opens the file of `descriptor` anew, from its start, also
+// once the file has no name; None where there is none.
+py::object descriptor_path(int descriptor) {
+    const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+    struct stat by_path {}, by_descriptor {};
+    if (::stat(path.c_str(), &by_path) != 0 || ::fstat(descriptor, &by_descriptor) != 0) return py::none();
+    if (by_path.st_dev != by_descriptor.st_dev || by_path.st_ino != by_descriptor.st_ino) return py::none();
+    return py::str(path);
+}
+
 }  // namespace
 
 InputCopies::~InputCopies() {
     py::error_scope keep_error;
-    for (auto& [input, copy] : copies_) {
-        if (PyObject* done = PyObject_CallMethod(py::module_::import("os").ptr(), "unlink", "O", copy.ptr())) {
+    for (Copy& copy : copies_) {
+        if (copy.descriptor >= 0) ::close(copy.descriptor);
+        if (copy.named.is_none()) continue;
+        if (PyObject* done = PyObject_CallMethod(py::module_::import("os").ptr(), "unlink", "O", copy.named.ptr())) {
             Py_DECREF(done);
         } else {
             PyErr_Clear();
@@ -40,27 +55,52 @@ InputCopies::~InputCopies() {
 }
 
 py::object InputCopies::readable(py::handle path) {
-    for (auto& [input, copy] : copies_) {
-        if (input.equal(path)) return copy;
+    for (Copy& copy : copies_) {
+        if (copy.input.equal(path)) return copy.path;
     }
     if (!needs_copy(path)) return py::reinterpret_borrow<py::object>(path);
 
     py::module_ os = py::module_::import("os");
-    py::object ext = py::module_::import("vak.common.files").attr("get_ext")(path);
-    py::str suffix(py::str(".gz").equal(ext) ? ".gz" : "");
-    py::tuple made =
-        py::module_::import("tempfile").attr("mkstemp")(py::arg("prefix") = "vak-score-", py::arg("suffix") = suffix);
-    py::object copy = made[1];
-    copies_.emplace_back(py::reinterpret_borrow<py::object>(path), copy);  // removed from here on
-    py::object out = os.attr("fdopen")(made[0], "wb");
+    // A ".gz" name makes every opener read gzip, whatever the content; the
+    // name is kept for a copy that keeps its own.
+    const bool gzip_name = py::str(".gz").equal(py::module_::import("vak.common.files").attr("get_ext")(path));
+    py::tuple made = py::module_::import("tempfile")
+                         .attr("mkstemp")(py::arg("prefix") = "vak-score-", py::arg("suffix") = gzip_name ? ".gz" : "");
+    Copy& copy = copies_.emplace_back();  // closed and removed from here on
+    copy.input = py::reinterpret_borrow<py::object>(path);
+    copy.descriptor = made[0].cast<int>();
+    copy.named = made[1];
+    copy.path = descriptor_path(copy.descriptor);
+    if (copy.path.is_none()) {
+        copy.path = copy.named;
+    } else {
+        os.attr("unlink")(copy.named);
+        copy.named = py::none();
+    }
+
+    py::object out = os.attr("fdopen")(copy.descriptor, "wb", py::arg("closefd") = false);
     with_block(out, [&](py::object target) {
         py::object in = py::module_::import("builtins").attr("open")(path, "rb");
         with_block(in, [&](py::object source) {
             py::module_::import("shutil").attr("copyfileobj")(source, target, kCopyChunk);
         });
     });
-    log_at("info", py::str("'{}' is no regular file: read once into '{}'").format(path, copy));
-    return copy;
+    if (gzip_name && copy.named.is_none()) {
+        // Read through the descriptor, the copy would be probed for gzip
+        // content instead: content that is not gzip data fails here as it
+        // would fail every reading of the input by its name.
+        py::module_ files = py::module_::import("vak.common.files");
+        if (!truthy(files.attr("is_gzipped")(copy.path))) {
+            with_block(py::module_::import("gzip").attr("open")(copy.path, "rb"),
+                       [&](py::object gz) { gz.attr("readline")(); });
+        }
+    }
+    if (copy.named.is_none()) {
+        log_at("info", py::str("'{}' is no regular file: read once into a temporary file").format(path));
+    } else {
+        log_at("info", py::str("'{}' is no regular file: read once into '{}'").format(path, copy.named));
+    }
+    return copy.path;
 }
 
 }  // namespace vak::align_commands

@@ -11,6 +11,13 @@
 // reading then opens. A regular file, a directory and a path that cannot be
 // looked at are read as they are (the readers report what is wrong with
 // them).
+//
+// The temporary file loses its name before the input is opened: it is
+// reached through its descriptor (/proc/self/fd/N, which every opening
+// reads from the start), so that a process ended by any signal, while it
+// waits for a writer or later, leaves nothing behind. Where the descriptor
+// cannot be reached by a path, the file keeps its name until the copies
+// are dropped.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -26,17 +33,25 @@ public:
     InputCopies() = default;
     InputCopies(const InputCopies&) = delete;
     InputCopies& operator=(const InputCopies&) = delete;
-    // Removes the copies.
+    // Closes the copies (and removes those that kept their names).
     ~InputCopies();
 
     // The path to read for the input `path`: the path itself, or its copy,
     // made at the first call (and logged). Raises the OSError of reading
     // the input or writing the copy; a Ctrl-C while the input waits for its
-    // writer raises KeyboardInterrupt.
+    // writer raises KeyboardInterrupt. A ".gz" input whose bytes are no gzip
+    // data raises the error of reading it as gzip, as reading it by its name
+    // would.
     py::object readable(py::handle path);
 
 private:
-    std::vector<std::pair<py::object, py::object>> copies_;  // (input path, copy path)
+    struct Copy {
+        py::object input;
+        py::object path;       // what the readers open
+        py::object named;      // the file's name while it has one, else None
+        int descriptor = -1;   // open for the life of the copy
+    };
+    std::vector<Copy> copies_;
 };
 
 }  // namespace vak::align_commands
