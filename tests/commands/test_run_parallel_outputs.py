@@ -48,56 +48,71 @@ def test_output_that_cannot_be_written_is_refused_before_any_work(tmp_path, plac
     assert (tmp_path / "outdir" / "out.txt").read_bytes() == LINES
 
 
-def test_output_in_a_folder_that_takes_no_new_file_is_written_in_place(tmp_path):
+@pytest.mark.parametrize("place, output", [
+    ("an existing file in a folder that takes no new file", "locked/out.txt"),
+    ("the working directory, which the run makes", "work/out.txt"),
+])
+def test_output_that_is_written_all_the_same(tmp_path, place, output):
     (tmp_path / "in.txt").write_bytes(LINES)
     (tmp_path / "locked").mkdir()
     (tmp_path / "locked" / "out.txt").write_bytes(b"previous\n")
     with refusing_new_files(tmp_path / "locked"):
-        result = run_command("-I", "in.txt", "-O", "locked/out.txt", "-t", "work", "-c", "3", "-i", "0.01",
-                             "tr a-z A-Z", cwd=tmp_path)
+        result = run_command("-I", "in.txt", "-O", output, "-t", "work", "-c", "3", "-i", "0.01", "tr a-z A-Z",
+                             cwd=tmp_path)
     assert result.returncode == 0, result.stderr
-    assert (tmp_path / "locked" / "out.txt").read_bytes() == LINES.upper()
+    assert (tmp_path / output).read_bytes() == LINES.upper()
     assert os.listdir(tmp_path / "locked") == ["out.txt"]
 
 
-def small_disk_command(tmp_path, size_kb, script):
-    """`script` run by sh in a private mount of a tmpfs of `size_kb` KiB at
-    `disk` (tmp_path/disk), or a skip where no such mount can be made."""
-    (tmp_path / "disk").mkdir()
-    mount = "mount -t tmpfs -o size=%dk none disk && %s" % (size_kb, script)
+def small_disk_command(tmp_path, sizes_kib, script):
+    """`script` run by sh where each folder of `sizes_kib` (made in tmp_path)
+    is a tmpfs of that many KiB, mounted for the script alone; or a skip
+    where no such mount can be made."""
+    mounts = ""
+    for folder, size in sizes_kib.items():
+        (tmp_path / folder).mkdir()
+        mounts += "mount -t tmpfs -o size=%dk none %s && " % (size, folder)
     for unshare in (["unshare", "--mount"], ["unshare", "--mount", "--map-root-user"]):
         try:
-            probe = subprocess.run(unshare + ["sh", "-c", "mount -t tmpfs -o size=64k none disk"], cwd=tmp_path,
-                                   capture_output=True, timeout=30)
+            probe = subprocess.run(unshare + ["sh", "-c", mounts + "true"], cwd=tmp_path, capture_output=True,
+                                   timeout=30)
         except OSError:
             break
         if probe.returncode == 0:
-            return subprocess.run(unshare + ["sh", "-c", mount], cwd=tmp_path, capture_output=True,
+            return subprocess.run(unshare + ["sh", "-c", mounts + script], cwd=tmp_path, capture_output=True,
                                   env=clean_env(), timeout=120)
     pytest.skip("no private tmpfs mount here")
 
 
 SMALL_DISKS = [
-    # (what the disk of 160 KiB has room for, KiB of the old output and of the new, status)
-    ("the new output where the old one is", 96, 96, 0),
-    ("not even the new output alone", 96, 192, 1),
+    # (what the disk of 160 KiB has room for, KiB of the old output and of the new, of the working
+    # directory's disk (0: on the disk of the tests), status)
+    ("the new output where the old one is", 96, 96, 0, 0),
+    ("the same, and the working directory no copy of the old", 96, 96, 300, 0),
+    ("not even the new output alone", 96, 192, 0, 1),
 ]
 
 
-@pytest.mark.parametrize("room, old_kib, new_kib, status", SMALL_DISKS)
-def test_disk_without_room_for_old_and_new_output_together(tmp_path, room, old_kib, new_kib, status):
+@pytest.mark.parametrize("room, old_kib, new_kib, work_kib, status", SMALL_DISKS)
+def test_disk_without_room_for_old_and_new_output_together(tmp_path, room, old_kib, new_kib, work_kib, status):
     old = b"o" * old_kib * 1024
     new = b"n" * 1023 * new_kib + b"\n" * new_kib
     (tmp_path / "in.txt").write_bytes(new)
     (tmp_path / "old.txt").write_bytes(old)
-    vak = " ".join(shlex.quote(a) for a in command("-I", "in.txt", "-O", "disk/out.txt", "-t", "work", "-c", "3",
+    vak = " ".join(shlex.quote(a) for a in command("-I", "in.txt", "-O", "disk/out.txt", "-t", "work/job", "-c", "3",
                                                      "-i", "0.01", "cat"))
-    script = "cp old.txt disk/out.txt && { %s; echo $? > status.txt; cp disk/out.txt result.txt; ls -A disk > ls.txt; }" % vak
-    run = small_disk_command(tmp_path, 160, script)
-    assert (tmp_path / "status.txt").read_text() == "%d\n" % status, run.stderr
+    script = "cp old.txt disk/out.txt && { %s 2> log.txt; echo $? > status.txt; cp disk/out.txt result.txt; " \
+             "ls -A disk > ls.txt; ls -A work/job > work.txt; }" % vak
+    sizes = {"disk": 160, "work": work_kib} if work_kib else {"disk": 160}
+    if not work_kib:
+        (tmp_path / "work").mkdir()
+    run = small_disk_command(tmp_path, sizes, script)
+    assert (tmp_path / "status.txt").read_text() == "%d\n" % status, (run.stderr, (tmp_path / "log.txt").read_text())
     assert (tmp_path / "ls.txt").read_text() == "out.txt\n"
     assert (tmp_path / "result.txt").read_bytes() == (new if status == 0 else old)
-    assert not (tmp_path / "work" / "concat.kept").exists()
+    assert "concat.kept" not in (tmp_path / "work.txt").read_text().split()
+    no_copy = "No room to keep what \"%s\" holds: " % (tmp_path / "disk" / "out.txt")
+    assert (no_copy in (tmp_path / "log.txt").read_text()) == (work_kib > 0)
 
 
 def wait_for_log(path, text, process, timeout=60):

@@ -34,10 +34,12 @@ def change_input(path, how):
 RERUNS = [
     # (output option, what happens between the runs, the reason the rerun names)
     (["-O", "out.txt"], "output removed", "was finished by an earlier run, but its output '{cwd}/out.txt' is gone"),
-    (["-O", "out.txt"], "output emptied", "was finished by an earlier run, but its output '{cwd}/out.txt' was changed since"),
+    (["-O", "out.txt"], "output emptied",
+     "was finished by an earlier run, but its output '{cwd}/out.txt' was changed since"),
     (["-O", "out.txt"], "output rewritten",
      "was finished by an earlier run, but its output '{cwd}/out.txt' was changed since"),
-    (["-O", "out.txt"], "output record removed", "keeps no record of the version of the output '{cwd}/out.txt' it wrote"),
+    (["-O", "out.txt"], "output record removed",
+     "keeps no record of the version of the output '{cwd}/out.txt' it wrote"),
     (["-O", "out.txt"], "input appended", "was split from another version of the input '{cwd}/in.txt'"),
     (["-O", "out.txt"], "input rewritten", "was split from another version of the input '{cwd}/in.txt'"),
     ([], "nothing", "was finished by an earlier run, which wrote its output to '/dev/stdout'"),

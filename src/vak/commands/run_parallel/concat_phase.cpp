@@ -99,7 +99,8 @@ public:
                     // A folder that takes no new file, or has no room for one.
                     const int error = refused.error_number;
                     if ((error != EACCES && error != EPERM && error != ENOSPC) || !names_writable_file(name_)) throw;
-                    start_in_place(error == ENOSPC ? "no room for a second copy" : "no new file");
+                    start_in_place(error == ENOSPC ? "no room for a second copy beside it"
+                                                   : "its folder takes no new file");
                 }
             });
         }
@@ -121,7 +122,7 @@ public:
         core([&] {
             replacement_.reset();
             if (!names_writable_file(name_) || !fits_in_place(name_, size)) throw no_room;
-            start_in_place("no room for a second copy");
+            start_in_place("no room for a second copy beside it");
         });
     }
     // The end of a join that wrote everything: the target takes the output.
@@ -169,9 +170,14 @@ private:
         if (text == nullptr) throw py::error_already_set();
         return py::reinterpret_steal<py::object>(text);
     }
-    void start_in_place(const char* refused) {
-        log("warning", percent_of("Writing \"%s\" in place: its folder takes %s", decoded(name_), refused));
+    void start_in_place(const char* why) {
+        log("warning", percent_of("Writing \"%s\" in place: %s", decoded(name_), why));
         in_place_ = std::make_unique<InPlace>(name_, keep_path_, [] { check_signals(); });
+        if (!in_place_->kept()) {
+            log("warning", percent_of("No room to keep what \"%s\" holds: signals wait until the join is done, and "
+                                      "a failure leaves it holding the part of the new output written",
+                                      decoded(name_)));
+        }
     }
 
     std::string name_;

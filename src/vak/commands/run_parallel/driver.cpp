@@ -94,6 +94,9 @@ void check_input(py::handle conf) {
 void check_output(py::handle conf) {
     py::object out_path = data_of(conf).attr("outPath");
     if (target_descriptor(out_path) >= 0) return;
+    // An output inside the working directory has its folder made with it.
+    py::object folder = global("os").attr("path").attr("dirname")(out_path);
+    if (folder.equal(data_of(conf).attr("tmpdir"))) return;
     const std::string name = fs_path(out_path);
     try {
         core([&] { check_writable(name); });

@@ -18,8 +18,6 @@ public:
     std::string path;  // empty when the failure names no file
 };
 
-// Owns one descriptor; closes it when destroyed (errors of that close are
-// ignored: call close() to see them).
 // A system call of these helpers that a signal interrupts (a write to a
 // pipe nobody reads, the open of a FIFO nobody opens from the other end) is
 // retried after the check set here, which may throw to stop the helper: the
@@ -29,6 +27,8 @@ void set_signal_check(SignalCheck check);
 // Runs that check: every retry loop of the core calls it on EINTR.
 void after_signal();
 
+// Owns one descriptor; closes it when destroyed (errors of that close are
+// ignored: call close() to see them).
 class Fd {
 public:
     Fd() = default;

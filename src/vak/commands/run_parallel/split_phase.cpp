@@ -231,7 +231,8 @@ void check_kept_output(py::handle conf) {
     bool same = now.regular;
     for (const auto& [key, value] : identity) same = same && saved.attr("get")(key).equal(value);
     if (!same) {
-        refuse_rerun(conf, percent_of("was finished by an earlier run, but its output '%s' was changed since", out_path));
+        refuse_rerun(conf,
+                     percent_of("was finished by an earlier run, but its output '%s' was changed since", out_path));
     }
 }
 
