@@ -80,7 +80,8 @@ private:
 // written as it is.
 class JoinTarget {
 public:
-    JoinTarget(py::handle out_path, std::string name, std::string keep_path)
+    // `size`: the bytes the join will write.
+    JoinTarget(py::handle out_path, std::string name, std::string keep_path, uint64_t size)
         : name_(std::move(name)), keep_path_(std::move(keep_path)) {
         const int standard = target_descriptor(out_path);
         if (standard >= 0) {
@@ -98,7 +99,8 @@ public:
                 } catch (const OsError& refused) {
                     // A folder that takes no new file, or has no room for one.
                     const int error = refused.error_number;
-                    if ((error != EACCES && error != EPERM && error != ENOSPC) || !names_writable_file(name_)) throw;
+                    const bool in_place = error == ENOSPC ? fits_in_place(name_, size) : error == EACCES || error == EPERM;
+                    if (!in_place || !names_writable_file(name_)) throw;
                     start_in_place(error == ENOSPC ? "no room for a second copy beside it"
                                                    : "its folder takes no new file");
                 }
@@ -299,7 +301,7 @@ void join_pieces(py::object conf) {
     std::vector<std::string> names;
     for (py::handle output : outputs) names.push_back(fs_path(output));
     const uint64_t size = core([&] { return total_size(names); });
-    JoinTarget target(out_path, fs_path(out_path), fs_path(percent_of("%s/concat.kept", data.attr("tmpdir"))));
+    JoinTarget target(out_path, fs_path(out_path), fs_path(percent_of("%s/concat.kept", data.attr("tmpdir"))), size);
     try {
         std::optional<SignalsHeld> held;
         if (!target.stoppable()) held.emplace();
