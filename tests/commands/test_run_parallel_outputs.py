@@ -117,10 +117,13 @@ def test_disk_without_room_for_old_and_new_output_together(tmp_path, room, old_k
 
 def wait_for_log(path, text, process, timeout=60):
     deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline and process.poll() is None:
+    while time.monotonic() < deadline:
+        ended = process.poll() is not None
         if text in path.read_text(errors="replace"):
             return
-        time.sleep(0.05)
+        if ended:
+            break
+        time.sleep(0.01)
     raise AssertionError("no %r in the log: %s" % (text, path.read_text(errors="replace")))
 
 
@@ -157,3 +160,34 @@ def test_one_ctrl_c_ends_a_run_blocked_on_a_fifo(tmp_path, blocked, source, outp
     assert run.returncode != 0
     failed = tmp_path / "work" / ("report.%s.failed" % phase)
     assert failed.read_text().split("\n")[1] == 'Phase "%s" failed: KeyboardInterrupt' % phase
+
+
+def test_ctrl_c_around_the_end_of_the_join_leaves_records_that_match_the_output(tmp_path):
+    # Whenever the one Ctrl-C lands, the job's records tell what the output
+    # holds: the old output and a failed join, or the new output and a join
+    # done.
+    source = tmp_path / "in.txt"
+    source.write_bytes(LINES * 5000)
+    for attempt, delay in enumerate([0.0, 0.001, 0.002, 0.004, 0.008, 0.016]):
+        folder = tmp_path / str(attempt)
+        folder.mkdir()
+        (folder / "out.txt").write_bytes(b"previous\n")
+        log = folder / "log.txt"
+        with open(log, "wb") as err:
+            run = subprocess.Popen(command("-I", source, "-O", "out.txt", "-t", "work", "-c", "4", "-i", "0.01", "cat"),
+                                   cwd=folder, stdout=subprocess.DEVNULL, stderr=err, env=clean_env())
+        try:
+            wait_for_log(log, "Concatenating: ", run)
+            time.sleep(delay)
+            run.send_signal(signal.SIGINT)
+            run.wait(timeout=30)
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
+        work = folder / "work"
+        failed = (work / "report.concat.failed").exists()
+        assert (work / "report.concat.done").exists()
+        assert (folder / "out.txt").read_bytes() == (b"previous\n" if failed else LINES * 5000)
+        assert (work / "output.json").exists() != failed
+        assert sorted(os.listdir(folder)) == ["log.txt", "out.txt", "work"]

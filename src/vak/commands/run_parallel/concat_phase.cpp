@@ -144,17 +144,17 @@ public:
     // when it is destroyed). What cannot be put back is logged.
     void abandon() {
         if (!in_place_) return;
-        const bool kept = in_place_->kept();
         const std::string keep_path = in_place_->keep_path();
+        bool as_it_was = true;
         try {
-            core([&] { in_place_->abandon(); });
+            as_it_was = core([&] { return in_place_->abandon(); });
         } catch (py::error_already_set& error) {
             if (!is_ordinary(error)) throw;
             log("error", percent_of("Cannot put back what \"%s\" held before the join (kept in \"%s\"): %s",
                                     decoded(name_), decoded(keep_path), error.value()));
             return;
         }
-        if (!kept) {
+        if (!as_it_was) {
             log("error", percent_of("\"%s\" holds the part of the new output written before the join failed: there "
                                     "was no room to keep what it held before",
                                     decoded(name_)));

@@ -298,8 +298,8 @@ void InPlace::commit() {
     if (kept()) ::unlink(keep_path_.c_str());
 }
 
-void InPlace::abandon() {
-    if (done_) return;
+bool InPlace::abandon() {
+    if (done_) return true;
     done_ = true;
     if (file_.get() < 0) {
         // A failed close of the commit: written again through a new descriptor.
@@ -316,9 +316,11 @@ void InPlace::abandon() {
         if (copied != static_cast<uint64_t>(kept_size_)) throw OsError(EIO, keep_path_);
     }
     // Nothing written yet: the target is as it was.
-    if (kept() || ::lseek(file_.get(), 0, SEEK_CUR) > 0) cut_at_offset(file_.get(), target_);
+    const bool as_it_was = kept() || ::lseek(file_.get(), 0, SEEK_CUR) == 0;
+    if (kept() || !as_it_was) cut_at_offset(file_.get(), target_);
     file_.close(target_);
     if (kept()) ::unlink(keep_path_.c_str());
+    return as_it_was;
 }
 
 bool create_exclusive(const std::string& path, const std::string& text) {

@@ -152,9 +152,10 @@ public:
     // Cuts the target after the bytes written and closes it; removes the copy.
     void commit();
     // Puts the old bytes back (or cuts the target after the bytes written)
-    // and closes it; removes the copy once it is back. Throws when that
-    // fails, leaving the copy.
-    void abandon();
+    // and closes it; removes the copy once it is back. Returns whether the
+    // target is as it was; throws when putting it back fails, leaving the
+    // copy.
+    bool abandon();
 
 private:
     std::string target_;
