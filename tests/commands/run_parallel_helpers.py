@@ -1,7 +1,11 @@
 """Shared helpers of the run_parallel tests."""
+import contextlib
+import errno
 import os
 import subprocess
 import sys
+
+import pytest
 
 from vak.common.config import Config
 
@@ -88,3 +92,28 @@ def input_stamp(path):
     """What "config.json" keeps of the version of the input that was split."""
     info = os.stat(path)
     return {"inSize": info.st_size, "inMtimeNs": info.st_mtime_ns}
+
+
+@contextlib.contextmanager
+def refusing_new_files(folder):
+    """Makes `folder` refuse new files while the block runs, also to root
+    (whom permission bits do not stop: the immutable attribute then); skips
+    the test where neither can be had. Yields the error number a creation
+    there meets."""
+    if os.geteuid() != 0:
+        os.chmod(folder, 0o555)
+        try:
+            yield errno.EACCES
+        finally:
+            os.chmod(folder, 0o755)
+        return
+    try:
+        locked = subprocess.run(["chattr", "+i", str(folder)], capture_output=True).returncode == 0
+    except OSError:
+        locked = False
+    if not locked:
+        pytest.skip("no way to make a folder refuse new files to root here")
+    try:
+        yield errno.EPERM
+    finally:
+        subprocess.run(["chattr", "-i", str(folder)], check=True)

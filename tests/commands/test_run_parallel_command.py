@@ -76,10 +76,12 @@ def test_a_worker_after_the_job_does_nothing_again(tmp_path):
     (tmp_path / "in.txt").write_text("a\nb\n")
     first = run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", "cat", cwd=tmp_path)
     assert first.returncode == 0
-    (tmp_path / "out.txt").write_text("kept\n")
+    written = os.stat(tmp_path / "out.txt")
     again = run_command("-I", "in.txt", "-O", "out.txt", "-i", "0.01", "cat", cwd=tmp_path)
-    assert again.returncode == 0
-    assert (tmp_path / "out.txt").read_text() == "kept\n"
+    assert again.returncode == 0, again.stderr
+    assert (tmp_path / "out.txt").read_text() == "a\nb\n"
+    now = os.stat(tmp_path / "out.txt")
+    assert (now.st_ino, now.st_mtime_ns) == (written.st_ino, written.st_mtime_ns)
     assert b"Executing: " not in again.stderr and b"Reporting into file" not in again.stderr
 
 

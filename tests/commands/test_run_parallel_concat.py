@@ -2,13 +2,15 @@
 import logging
 import os
 import stat
+import subprocess
+import sys
 import threading
 import time
 import types
 
 import pytest
 
-from run_parallel_helpers import make_conf, messages, recorded_failure
+from run_parallel_helpers import make_conf, messages, recorded_failure, refusing_new_files
 from vak.commands import run_parallel as rp
 
 
@@ -95,8 +97,8 @@ def test_failed_piece_leaves_the_target_untouched(tmp_path, caplog):
 @pytest.mark.parametrize("damage, error", [("missing", FileNotFoundError), ("a directory", IsADirectoryError)])
 @pytest.mark.parametrize("target", ["existing", "new"])
 def test_unreadable_output_fails_the_join_and_keeps_the_target(tmp_path, damage, error, target):
-    # The first output is copied before the second fails: the target is
-    # written beside its place and renamed only at the end.
+    # Every output is checked before the target is touched, and the target
+    # is written beside its place and renamed only at the end.
     conf = finished_pieces(tmp_path, [b"a\n" * 100000, b"b\n"])
     second = os.path.join(conf.data.tmpdir, "split.2.out")
     os.remove(second)
@@ -162,13 +164,16 @@ def test_stopped_join_records_the_failure_and_leaves_the_target(tmp_path, monkey
 
 
 class InterruptedCounter:
-    """Stands in for the progress module: Ctrl-C once copying has begun."""
+    """Stands in for the progress module: Ctrl-C (or `stop`) once copying
+    has begun."""
+
+    stop = KeyboardInterrupt
 
     def __init__(self, *args, **kwargs):
         pass
 
     def add(self, count=1, view=False):
-        raise KeyboardInterrupt
+        raise self.stop
 
     def reset(self, *args, **kwargs):
         pass
@@ -214,3 +219,87 @@ def test_replaced_target_keeps_its_mode_and_its_links(tmp_path):
     umask = os.umask(0)
     os.umask(umask)
     assert stat.S_IMODE(os.stat(real / "new.txt").st_mode) == 0o666 & ~umask
+
+
+def work_files(conf):
+    return sorted(name for name in os.listdir(conf.data.tmpdir) if not name.startswith("split."))
+
+
+NEW_OUTPUT = [b"a\n" * 200000, b"b\n"]
+
+
+@pytest.mark.parametrize("old", [b"previous result, longer than the new one\n" * 20000, b"short\n", b""],
+                         ids=["longer", "shorter", "empty"])
+def test_target_in_a_folder_that_takes_no_new_file_is_written_in_place(tmp_path, caplog, old):
+    results = tmp_path / "results"
+    results.mkdir()
+    target = results / "out.txt"
+    target.write_bytes(old)
+    inode = os.stat(target).st_ino
+    conf = finished_pieces(tmp_path, NEW_OUTPUT, outPath=str(target))
+    with refusing_new_files(results):
+        assert rp.concatFiles(conf) is None
+    assert target.read_bytes() == b"".join(NEW_OUTPUT)
+    assert os.stat(target).st_ino == inode
+    assert os.listdir(results) == ["out.txt"]
+    assert "concat.kept" not in work_files(conf) and "report.concat.failed" not in work_files(conf)
+    assert "report.concat.done" in work_files(conf)
+    assert 'Writing "%s" in place: its folder takes no new file' % target in messages(caplog, "WARNING")
+
+
+@pytest.mark.parametrize("stop", [KeyboardInterrupt, OSError("disk failed")])
+def test_stopped_join_in_place_puts_the_old_output_back(tmp_path, monkeypatch, stop):
+    results = tmp_path / "results"
+    results.mkdir()
+    target = results / "out.txt"
+    old = b"previous result\n" * 1000
+    target.write_bytes(old)
+    conf = finished_pieces(tmp_path, NEW_OUTPUT, outPath=str(target))
+    monkeypatch.setattr(InterruptedCounter, "stop", stop)
+    monkeypatch.setattr(rp, "progress", types.SimpleNamespace(SpeedCounter=InterruptedCounter))
+    with refusing_new_files(results):
+        with pytest.raises(type(stop) if isinstance(stop, Exception) else stop):
+            rp.concatFiles(conf)
+    assert target.read_bytes() == old
+    assert os.listdir(results) == ["out.txt"]
+    assert recorded_failure(conf.data.tmpdir, "concat").startswith('Phase "concat" failed: ')
+    assert "concat.kept" not in work_files(conf)
+
+
+INTERRUPTED_AT_THE_DONE_MARKER = """
+import os, signal, sys, time
+from vak.common.config import Config
+from vak.commands import run_parallel as rp
+
+conf = Config(interval=0.01, tmpdir=sys.argv[1], outPath=sys.argv[2], numChunks=2, lineCount=2)
+rp.checkConfig(conf)
+report_done = rp.reportDone
+
+def interrupted_report_done(conf, phase):
+    os.kill(os.getpid(), signal.SIGINT)
+    return report_done(conf, phase)
+
+rp.reportDone = interrupted_report_done
+try:
+    rp.concatFiles(conf)
+    time.sleep(2)  # where the interrupt is taken when nothing else takes it
+except KeyboardInterrupt:
+    sys.exit(3)
+"""
+
+
+def test_interrupt_after_the_target_is_replaced_waits_for_the_done_marker(tmp_path):
+    # Ctrl-C between the rename and the done marker: the record still says
+    # what the target holds (the new output, the join done), and the
+    # interrupt is taken after it.
+    conf = finished_pieces(tmp_path, [b"a\n", b"b\n"])
+    with open(conf.data.outPath, "wb") as f:
+        f.write(b"previous result\n")
+    run = subprocess.run([sys.executable, "-c", INTERRUPTED_AT_THE_DONE_MARKER, conf.data.tmpdir, conf.data.outPath],
+                         capture_output=True, timeout=60)
+    assert run.returncode == 3, run.stderr
+    with open(conf.data.outPath, "rb") as f:
+        assert f.read() == b"a\nb\n"
+    assert "report.concat.done" in work_files(conf)
+    assert "report.concat.failed" not in work_files(conf)
+    assert "output.json" in work_files(conf)

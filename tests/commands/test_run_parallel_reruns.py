@@ -34,6 +34,12 @@ def change_input(path, how):
 RERUNS = [
     # (output option, what happens between the runs, the reason the rerun names)
     (["-O", "out.txt"], "output removed", "was finished by an earlier run, but its output '{cwd}/out.txt' is gone"),
+    (["-O", "out.txt"], "output emptied",
+     "was finished by an earlier run, but its output '{cwd}/out.txt' was changed since"),
+    (["-O", "out.txt"], "output rewritten",
+     "was finished by an earlier run, but its output '{cwd}/out.txt' was changed since"),
+    (["-O", "out.txt"], "output record removed",
+     "keeps no record of the version of the output '{cwd}/out.txt' it wrote"),
     (["-O", "out.txt"], "input appended", "was split from another version of the input '{cwd}/in.txt'"),
     (["-O", "out.txt"], "input rewritten", "was split from another version of the input '{cwd}/in.txt'"),
     ([], "nothing", "was finished by an earlier run, which wrote its output to '/dev/stdout'"),
@@ -51,6 +57,12 @@ def test_rerun_of_a_finished_job_never_succeeds_without_its_output(tmp_path, out
     work = tmp_path / ("tmp-out.txt" if output else "tmp-stdout")
     if change == "output removed":
         os.remove(tmp_path / "out.txt")
+    elif change == "output emptied":
+        (tmp_path / "out.txt").write_bytes(b"")
+    elif change == "output rewritten":
+        (tmp_path / "out.txt").write_bytes(b"garbage\n")
+    elif change == "output record removed":
+        os.remove(work / "output.json")
     elif change != "nothing":
         change_input(source, change)
     kept_files, kept_work = files_in(tmp_path), files_in(work)

@@ -80,6 +80,10 @@ void check_signals() {
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
 }
 
+void check_signals_in_core() {
+    if (PyGILState_Check()) check_signals();
+}
+
 bool exists(py::handle path) { return truth(global("os").attr("path").attr("exists")(path)); }
 
 py::str read_text(py::handle path) {

@@ -41,6 +41,9 @@ bool compare(py::handle a, py::handle b, int op);
 py::object ceil_quotient(py::handle a, py::handle b);
 // Lets a pending Ctrl-C through between blocks of a long loop.
 void check_signals();
+// The same for the core, when a signal interrupts one of its system calls
+// (installed when the module loads); a thread without the GIL only retries.
+void check_signals_in_core();
 // Whether something exists at the path (os.path.exists).
 bool exists(py::handle path);
 // The text of a file read whole, decoded strictly as UTF-8.

@@ -98,7 +98,10 @@ uint64_t LineIndex::line_start(int fd, uint64_t line) const {
     while (remaining > 0) {
         ssize_t got = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                after_signal();
+                continue;
+            }
             throw OsError(errno, std::string());
         }
         if (got == 0) return bytes_;
@@ -126,7 +129,7 @@ void pump(int in, const std::string& in_path, Consume&& consume, const BlockHook
         ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0) {
             if (errno != EINTR) throw OsError(errno, in_path);
-            after_block(0, position);  // lets a pending interrupt through
+            after_signal();
             continue;
         }
         if (got == 0) break;
@@ -164,7 +167,10 @@ LineIndex index_file(int fd, const std::string& path) {
     while (true) {
         ssize_t got = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR) {
+                after_signal();
+                continue;
+            }
             throw OsError(errno, path);
         }
         if (got == 0) break;

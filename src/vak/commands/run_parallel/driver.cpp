@@ -88,6 +88,26 @@ void check_input(py::handle conf) {
     }
 }
 
+// So is an output that cannot be written: found only at the join, it would
+// cost the work of every piece. The standard output or error, written as it
+// is, needs no check.
+void check_output(py::handle conf) {
+    py::object out_path = data_of(conf).attr("outPath");
+    if (target_descriptor(out_path) >= 0) return;
+    // An output inside the working directory has its folder made with it.
+    py::object folder = global("os").attr("path").attr("dirname")(out_path);
+    if (folder.equal(data_of(conf).attr("tmpdir"))) return;
+    const std::string name = fs_path(out_path);
+    try {
+        core([&] { check_writable(name); });
+    } catch (py::error_already_set& error) {
+        if (!error.matches(PyExc_OSError)) throw;
+        log("error", percent_of("Cannot write the output: %s", error.value()));
+        remember_logged(error.value(), true);
+        throw;
+    }
+}
+
 }  // namespace
 
 py::list failedPhases(py::handle conf) {
@@ -133,6 +153,7 @@ void runParallel(py::object conf_arg, py::kwargs others) {
     log("debug", conf);
     py::object worker = call("getCurrentWorkerID");
     check_input(conf);
+    check_output(conf);
     global("files").attr("safeMakeDirs")(data_of(conf).attr("tmpdir"));
     log("info", percent_of("Worker ID (Host+Proc): \"%s\"", worker));
     try {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,14 +16,36 @@ namespace {
 
 constexpr mode_t kFileMode = 0666;  // narrowed by the umask, as the text opener does
 
+SignalCheck g_signal_check = nullptr;
+
 int retry_open(const std::string& path, int flags) {
     while (true) {
         int fd = ::open(path.c_str(), flags | O_CLOEXEC, kFileMode);
         if (fd >= 0 || errno != EINTR) return fd;
+        after_signal();
+    }
+}
+
+// Whether this process may access `path` so, by its effective ids (as
+// writing will be checked), links followed.
+bool may(const std::string& path, int mode) { return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0; }
+
+void cut_at_offset(int fd, const std::string& path) {
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end < 0) throw OsError(errno, path);
+    while (::ftruncate(fd, end) != 0) {
+        if (errno != EINTR) throw OsError(errno, path);
+        after_signal();
     }
 }
 
 }  // namespace
+
+void set_signal_check(SignalCheck check) { g_signal_check = check; }
+
+void after_signal() {
+    if (g_signal_check != nullptr) g_signal_check();
+}
 
 OsError::OsError(int error_number_, std::string path_)
     : std::runtime_error(std::strerror(error_number_)), error_number(error_number_), path(std::move(path_)) {}
@@ -69,6 +92,11 @@ bool names_open_file(const std::string& path, int fd) {
     return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
+bool names_writable_file(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && may(path, W_OK);
+}
+
 bool names_special_file(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
@@ -99,6 +127,7 @@ FileStamp stamp_from(const struct stat& info) {
     stamp.regular = true;
     stamp.size = static_cast<int64_t>(info.st_size);
     stamp.modified_ns = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    stamp.inode = static_cast<uint64_t>(info.st_ino);
     return stamp;
 }
 
@@ -136,6 +165,45 @@ std::string final_path(const std::string& path) {
         current = std::move(next);
     }
     throw OsError(ELOOP, path);
+}
+
+void check_writable(const std::string& path) {
+    const std::string target = final_path(path);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) throw OsError(EISDIR, path);
+        if (!S_ISREG(info.st_mode)) {
+            if (!may(target, W_OK)) throw OsError(errno, path);
+            return;
+        }
+        // Replaced through a new file beside it, or else written in place.
+        if (may(folder_of(target), W_OK | X_OK) || may(target, W_OK)) return;
+        throw OsError(errno, path);
+    }
+    if (errno != ENOENT) throw OsError(errno, path);
+    const std::string folder = folder_of(target);
+    if (::stat(folder.c_str(), &info) != 0) throw OsError(errno, path);
+    if (!S_ISDIR(info.st_mode)) throw OsError(ENOTDIR, path);
+    if (!may(folder, W_OK | X_OK)) throw OsError(errno, path);
+}
+
+bool fits_in_place(const std::string& path, uint64_t new_size) {
+    std::string target;
+    try {
+        target = final_path(path);
+    } catch (const OsError&) {
+        return false;
+    }
+    struct stat info {};
+    struct statvfs space {};
+    if (::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || ::statvfs(target.c_str(), &space) != 0) {
+        return false;
+    }
+    const uint64_t block = space.f_frsize > 0 ? static_cast<uint64_t>(space.f_frsize) : 4096;
+    const uint64_t needed = (new_size + block - 1) / block * block;
+    const uint64_t room = static_cast<uint64_t>(space.f_bavail) * static_cast<uint64_t>(space.f_frsize) +
+                          static_cast<uint64_t>(info.st_blocks) * 512;
+    return needed <= room;
 }
 
 Replacement::Replacement(const std::string& target) : target_(final_path(target)) {
@@ -182,6 +250,79 @@ void Replacement::commit() {
     committed_ = true;
 }
 
+InPlace::InPlace(const std::string& target, const std::string& keep_path, const std::function<void()>& between_chunks)
+    : target_(final_path(target)) {
+    const int fd = retry_open(target_, O_WRONLY);  // never created: the file is there to be written over
+    if (fd < 0) throw OsError(errno, target_);
+    file_ = Fd(fd);
+    Fd source = open_for_reading(target_);
+    const int64_t size = regular_size(source.get());
+    const int keep = retry_open(keep_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (keep < 0) throw OsError(errno, keep_path);
+    Fd kept(keep);
+    try {
+        uint64_t copied = 0;
+        copy_range(source.get(), 0, size > 0 ? static_cast<uint64_t>(size) : 0, kept.get(), keep_path,
+                   [&](uint64_t done) {
+                       copied = done;
+                       between_chunks();
+                   });
+        kept.close(keep_path);
+        kept_size_ = static_cast<int64_t>(copied);
+        keep_path_ = keep_path;
+    } catch (const OsError& error) {
+        kept = Fd();
+        ::unlink(keep_path.c_str());
+        // No room for the copy: the target is written in place all the same,
+        // since nothing else can write it.
+        if (error.error_number != ENOSPC && error.error_number != EDQUOT) throw;
+    } catch (...) {
+        kept = Fd();
+        ::unlink(keep_path.c_str());
+        throw;
+    }
+}
+
+InPlace::~InPlace() {
+    if (done_) return;
+    try {
+        abandon();
+    } catch (...) {
+    }
+}
+
+void InPlace::commit() {
+    cut_at_offset(file_.get(), target_);
+    file_.close(target_);
+    done_ = true;
+    if (kept()) ::unlink(keep_path_.c_str());
+}
+
+bool InPlace::abandon() {
+    if (done_) return true;
+    done_ = true;
+    if (file_.get() < 0) {
+        // A failed close of the commit: written again through a new descriptor.
+        const int fd = retry_open(target_, O_WRONLY);
+        if (fd < 0) throw OsError(errno, target_);
+        file_ = Fd(fd);
+    }
+    if (kept()) {
+        Fd source = open_for_reading(keep_path_);
+        if (::lseek(file_.get(), 0, SEEK_SET) < 0) throw OsError(errno, target_);
+        uint64_t copied = 0;
+        copy_range(source.get(), 0, static_cast<uint64_t>(kept_size_), file_.get(), target_,
+                   [&](uint64_t done) { copied = done; });
+        if (copied != static_cast<uint64_t>(kept_size_)) throw OsError(EIO, keep_path_);
+    }
+    // Nothing written yet: the target is as it was.
+    const bool as_it_was = kept() || ::lseek(file_.get(), 0, SEEK_CUR) == 0;
+    if (kept() || !as_it_was) cut_at_offset(file_.get(), target_);
+    file_.close(target_);
+    if (kept()) ::unlink(keep_path_.c_str());
+    return as_it_was;
+}
+
 bool create_exclusive(const std::string& path, const std::string& text) {
     int fd = retry_open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (fd < 0) {
@@ -201,8 +342,9 @@ std::string read_whole(const std::string& path) {
     while (true) {
         ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
         if (got < 0) {
-            if (errno == EINTR) continue;
-            throw OsError(errno, path);
+            if (errno != EINTR) throw OsError(errno, path);
+            after_signal();
+            continue;
         }
         if (got == 0) break;
         text.append(chunk, static_cast<std::size_t>(got));
@@ -214,11 +356,15 @@ void write_all(int fd, const char* data, std::size_t size, const std::string& pa
     while (size > 0) {
         ssize_t put = ::write(fd, data, size);
         if (put < 0) {
-            if (errno == EINTR) continue;
-            throw OsError(errno, path_for_errors);
+            if (errno != EINTR) throw OsError(errno, path_for_errors);
+            after_signal();
+            continue;
         }
         data += put;
         size -= static_cast<std::size_t>(put);
+        // A pipe cut short by a signal returns what it took instead of
+        // EINTR: the signal is let through before the next wait.
+        if (size > 0) after_signal();
     }
 }
 
@@ -243,7 +389,10 @@ uint64_t copy_some(int from, uint64_t offset, uint64_t length, int to, const std
     while (true) {
         ssize_t copied = ::copy_file_range(from, &in_offset, to, nullptr, length, 0);
         if (copied >= 0) return static_cast<uint64_t>(copied);
-        if (errno == EINTR) continue;
+        if (errno == EINTR) {
+            after_signal();
+            continue;
+        }
         // Not offered between these files (another file system, an old
         // kernel): copy through memory instead.
         if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
@@ -253,6 +402,7 @@ uint64_t copy_some(int from, uint64_t offset, uint64_t length, int to, const std
     ssize_t got;
     while ((got = ::pread(from, buffer.data(), buffer.size(), static_cast<off_t>(offset))) < 0) {
         if (errno != EINTR) throw OsError(errno, std::string());
+        after_signal();
     }
     write_all(to, buffer.data(), static_cast<std::size_t>(got), to_path);
     return static_cast<uint64_t>(got);

@@ -8,6 +8,7 @@
 #include "shared/module_entry.h"
 #include "vak/commands/run_parallel/binding_support.h"
 #include "vak/commands/run_parallel/functions.h"
+#include "vak/commands/run_parallel/posix_files.h"
 
 namespace py = pybind11;
 namespace rp = vak::run_parallel::binding;
@@ -59,6 +60,7 @@ void define_functions(py::module_& m) {
 
 VAK_MODULE(run_parallel, "Execute command in multiple processes by splitting the target file", m) {
     rp::attach_module(m);
+    vak::run_parallel::set_signal_check(&rp::check_signals_in_core);
     for (const char* name : {"argparse", "math", "multiprocessing", "os", "subprocess", "sys", "time"}) {
         m.attr(name) = py::module_::import(name);
     }

@@ -187,6 +187,12 @@ bool shareable_input(py::handle path) {
 constexpr const char* kInputSizeKey = "inSize";
 constexpr const char* kInputModifiedKey = "inMtimeNs";
 
+// The keys of "output.json" (written by the join) that identify the version
+// of the output written.
+constexpr const char* kOutputSizeKey = "outSize";
+constexpr const char* kOutputModifiedKey = "outMtimeNs";
+constexpr const char* kOutputInodeKey = "outInode";
+
 // The pieces were cut from the input as it is now: same size, same time of
 // last change.
 void check_input_version(py::handle conf, py::handle saved) {
@@ -211,6 +217,22 @@ void check_kept_output(py::handle conf) {
     }
     if (!exists(out_path)) {
         refuse_rerun(conf, percent_of("was finished by an earlier run, but its output '%s' is gone", out_path));
+    }
+    // The join recorded what identifies the output it wrote.
+    py::str record_path = percent_of("%s/output.json", data_of(conf).attr("tmpdir"));
+    if (!exists(record_path)) {
+        refuse_rerun(conf, percent_of("keeps no record of the version of the output '%s' it wrote", out_path));
+    }
+    py::object saved = py::module_::import("json").attr("loads")(read_text(record_path));
+    const FileStamp now = stamp_of(fs_path(out_path));
+    const std::pair<const char*, py::int_> identity[] = {
+        {kOutputSizeKey, py::int_(now.size)}, {kOutputModifiedKey, py::int_(now.modified_ns)},
+        {kOutputInodeKey, py::int_(now.inode)}};
+    bool same = now.regular;
+    for (const auto& [key, value] : identity) same = same && saved.attr("get")(key).equal(value);
+    if (!same) {
+        refuse_rerun(conf,
+                     percent_of("was finished by an earlier run, but its output '%s' was changed since", out_path));
     }
 }
 
