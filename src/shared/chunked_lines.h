@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared/stream_write.h"
+
 namespace vak::chunked {
 
 inline constexpr Py_ssize_t kChunkSize = 1 << 20;
@@ -116,22 +118,6 @@ private:
     bool carry_used_ = false;
     bool eof_ = false;
 };
-
-// Hands `size` bytes at `data` to a Python stream's `write` as a read-only
-// view, released after the call, so that nothing can read the memory once
-// the caller reuses it.
-inline void write_view(const pybind11::object& write, const char* data, std::size_t size) {
-    pybind11::object view = pybind11::reinterpret_steal<pybind11::object>(
-        PyMemoryView_FromMemory(const_cast<char*>(data), static_cast<Py_ssize_t>(size), PyBUF_READ));
-    if (!view) throw pybind11::error_already_set();
-    try {
-        write(view);
-    } catch (...) {
-        view.attr("release")();
-        throw;
-    }
-    view.attr("release")();
-}
 
 // Collects output bytes and hands them to a Python stream's `write` in large
 // pieces. flush() must be called before the stream is closed; the destructor

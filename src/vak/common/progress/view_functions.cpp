@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shared/argcheck.h"
+#include "shared/stream_write.h"
 #include "shared/machine_args.h"
 #include "shared/stream_file.h"
 #include "vak/common/progress/counter_binding.h"
@@ -196,7 +197,9 @@ void pipe_view(py::handle filepaths, py::handle mode, py::handle header, float r
             if (call_outfunc) {
                 outfunc(chunk);
             } else if (!divert) {
-                files.attr("bin_stdout").attr("write")(chunk);
+                // Under `python -u` this is a raw FileIO, which may take a
+                // part of the chunk and say so.
+                chunked::write_all(files.attr("bin_stdout").attr("write"), chunk);
             }
             counter->add(amount, false);
             counter->set_position(static_cast<uint64_t>(counter->core.pos) + size, false);
