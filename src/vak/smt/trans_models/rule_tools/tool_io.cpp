@@ -5,7 +5,6 @@
 #include <string>
 
 #include "shared/machine_args.h"
-#include "shared/stream_write.h"
 #include "vak/smt/trans_models/records/record_text.h"
 
 namespace vak::rule_tools {
@@ -234,8 +233,7 @@ void TextSink::flush() {
     py::object piece = bytes_ ? py::object(py::bytes(text_.data(), text_.size())) : py::object(text_of(text_));
     text_.clear();
     InterruptHold hold;
-    // The binary layer of standard output is a raw stream under `python -u`.
-    chunked::write_all(write_, piece);
+    checked(PyObject_CallOneArg(write_.ptr(), piece.ptr()));
     hold.release();
 }
 
