@@ -168,3 +168,72 @@ def test_one_ctrl_c_ends_vak_train_while_it_writes_its_table(corpus, tmp_path, m
         if child.poll() is None:
             child.kill()
             child.wait()
+
+
+# Calls that count an ordinary error as an answer (no length, the invalid form of a tree), report
+# it as ignored, or drop it beside another error; a KeyboardInterrupt raised inside them (by a
+# signal handler that ran there) is no such error and is taken, at once or right after the call.
+
+class NoLength:
+    def __iter__(self):
+        return iter(())
+
+    def __getattr__(self, name):
+        raise KeyboardInterrupt
+
+
+class InterruptedFloat:
+    def __float__(self):
+        raise KeyboardInterrupt
+
+
+def interrupted_tree():
+    from vak.data_structs import trees
+
+    class Tree(trees.TreeNode):
+        def toStr(self, *args):
+            raise KeyboardInterrupt
+
+    return Tree("S")
+
+
+def dropped_reader(path):
+    from vak.common import progress
+
+    class Reader(progress.FileReader):
+        def close(self):
+            raise KeyboardInterrupt
+
+    reader = Reader(str(path))
+    del reader
+
+
+def view_of_no_length():
+    from vak.common import progress
+    progress.view(NoLength())
+
+
+def counts_of_interrupted_float():
+    from vak.smt.trans_models import records
+    records.CoOccurrence().setCounts(InterruptedFloat())
+
+
+KEPT_INTERRUPTS = {
+    "view's length lookup": lambda path: view_of_no_length(),
+    "repr of a tree": lambda path: repr(interrupted_tree()),
+    "count reported as ignored": lambda path: counts_of_interrupted_float(),
+    "reader closed when dropped": dropped_reader,
+}
+
+
+def later():
+    """A call of Python code: the interpreter takes an interrupt handed back to it here at the latest."""
+
+
+@pytest.mark.parametrize("call", list(KEPT_INTERRUPTS.values()), ids=list(KEPT_INTERRUPTS))
+def test_an_interrupt_inside_a_call_is_kept(tmp_path, call):
+    path = tmp_path / "a.txt"
+    path.write_text("a\n")
+    with pytest.raises(KeyboardInterrupt):
+        call(path)
+        later()

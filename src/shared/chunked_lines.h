@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/interrupt_hold.h"
 #include "shared/stream_write.h"
 
 namespace vak::chunked {
@@ -27,7 +28,7 @@ public:
     // it has one, else with `read(size)`, which returns bytes (the empty
     // bytes at the end): a binary stream, or a progress reader.
     explicit LineSource(pybind11::object stream) {
-        if (pybind11::hasattr(stream, "readinto")) {
+        if (has_attribute(stream, "readinto")) {
             readinto_ = stream.attr("readinto");
             buffer_.resize(static_cast<std::size_t>(kChunkSize));
             view_ = pybind11::reinterpret_steal<pybind11::object>(

@@ -69,6 +69,20 @@ VAK_CORE_API bool keep_interrupt(const py::error_already_set& error) noexcept;
 // KeyboardInterrupt as above.
 VAK_CORE_API void drop_exception_keeping_interrupt() noexcept;
 
+// hasattr() of the C API (and pybind11's) drops whatever error looking the
+// attribute up raises, an interrupt that a __getattr__ took too: this one
+// counts ordinary errors as no attribute and lets the others through.
+inline bool has_attribute(py::handle object, const char* name) {
+    PyObject* value = PyObject_GetAttrString(object.ptr(), name);
+    if (value != nullptr) {
+        Py_DECREF(value);
+        return true;
+    }
+    if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
+    PyErr_Clear();
+    return false;
+}
+
 // close() of an output, under a hold; a noted interrupt is taken after it.
 VAK_CORE_API void close_output(py::handle stream);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/argcheck.h"
+#include "shared/interrupt_hold.h"
 #include "shared/machine_args.h"
 #include "vak/smt/trans_models/records/record_symbols.h"
 #include "vak/smt/trans_models/records/records_binding.h"
@@ -177,7 +178,8 @@ bool log_text(std::string& out, py::handle value) {
         try {
             py::object result = global("math").attr("log")(value);
             logarithm = machine_args::to_double(result);
-        } catch (py::error_already_set&) {
+        } catch (py::error_already_set& error) {
+            if (!error.matches(PyExc_Exception)) throw;
             return false;
         }
     }
@@ -238,7 +240,7 @@ PyObject* score_key(int index) {
 
 void append_str_moses_features(std::string& out, py::handle features) {
     const bool exact_dict = PyDict_CheckExact(features.ptr());
-    if (!exact_dict && !py::hasattr(features, "get")) raise_no_attribute(features, "get");
+    if (!exact_dict && !has_attribute(features, "get")) raise_no_attribute(features, "get");
     for (int i = 0; i < 4; ++i) {
         if (i > 0) out.push_back(' ');
         py::handle key = score_key(i);

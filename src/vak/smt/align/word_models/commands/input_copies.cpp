@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "shared/interrupt_hold.h"
 #include "vak/smt/align/word_models/commands/support.h"
 
 namespace vak::align_commands {
@@ -34,7 +35,7 @@ InputCopies::~InputCopies() {
         if (PyObject* done = PyObject_CallMethod(py::module_::import("os").ptr(), "unlink", "O", copy.ptr())) {
             Py_DECREF(done);
         } else {
-            PyErr_Clear();
+            clear_error_keeping_interrupt();
         }
     }
 }
