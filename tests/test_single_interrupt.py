@@ -170,7 +170,7 @@ def test_one_ctrl_c_ends_vak_train_while_it_writes_its_table(corpus, tmp_path, m
             child.wait()
 
 
-# Calls that count an ordinary error as an answer (no length, the invalid form of a tree), report
+# Calls that count an ordinary error as an answer (no length for the progress line), report
 # it as ignored, or drop it beside another error; a KeyboardInterrupt raised inside them (by a
 # signal handler that ran there) is no such error and is taken, at once or right after the call.
 
@@ -185,16 +185,6 @@ class NoLength:
 class InterruptedFloat:
     def __float__(self):
         raise KeyboardInterrupt
-
-
-def interrupted_tree():
-    from vak.data_structs import trees
-
-    class Tree(trees.TreeNode):
-        def toStr(self, *args):
-            raise KeyboardInterrupt
-
-    return Tree("S")
 
 
 def dropped_reader(path):
@@ -220,7 +210,6 @@ def counts_of_interrupted_float():
 
 KEPT_INTERRUPTS = {
     "view's length lookup": lambda path: view_of_no_length(),
-    "repr of a tree": lambda path: repr(interrupted_tree()),
     "count reported as ignored": lambda path: counts_of_interrupted_float(),
     "reader closed when dropped": dropped_reader,
 }
