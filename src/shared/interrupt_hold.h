@@ -19,7 +19,9 @@ namespace py = pybind11;
 // While a hold lasts, the interpreter's SIGINT handler (when it is a Python
 // callable and this is the main thread) is replaced by one that only notes
 // the signal; an interrupt that was already waiting to be taken when the
-// hold began is noted too (when the handler is the interpreter's own). A
+// hold began is noted too (when the handler is the interpreter's own):
+// beginning and ending a hold run no Python code but the swaps, whose
+// handler errors are kept, so that no such interrupt is lost. A
 // second Ctrl-C while one is noted is raised at once, wherever it lands: the
 // way out of a write that blocks (a pipe whose reader stopped reading).
 //

@@ -9,8 +9,10 @@ a stream of the caller's."""
 import io
 import os
 import resource
+import signal
 import subprocess
 import sys
+import time
 
 import pytest
 
@@ -59,6 +61,35 @@ def test_output_cut_short_by_a_full_file_is_an_error(tmp_path, source, writer, u
     assert result.returncode == 1, result.stderr
     assert result.stderr.splitlines()[-1] == "OSError: [Errno 27] File too large", result.stderr
     assert (tmp_path / "out").read_bytes() == source.read_bytes()[: 1 << 20]
+
+
+def test_pipe_view_under_u_writes_all_to_a_pipe_that_signals_interrupt(tmp_path, source):
+    # A signal that lands while a write to a pipe waits for its reader ends the write early, with
+    # the count of what went through. The reader here reads slowly while signals keep coming.
+    code = ("import signal, sys\n"
+            "signal.signal(signal.SIGUSR1, lambda *args: None)\n"
+            "from vak.common import progress\n"
+            "print('ready', file=sys.stderr, flush=True)\n"
+            "progress.pipe_view([sys.argv[1]])\n"
+            "signal.signal(signal.SIGUSR1, signal.SIG_IGN)\n")
+    child = subprocess.Popen([sys.executable, "-u", "-c", code, str(source)], stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE, cwd=str(tmp_path))
+    try:
+        assert child.stderr.readline() == b"ready\n"
+        data = bytearray()
+        while True:
+            child.send_signal(signal.SIGUSR1)
+            time.sleep(0.001)
+            piece = child.stdout.read1(8192)
+            if not piece:
+                break
+            data += piece
+        assert child.wait(timeout=60) == 0, child.stderr.read()
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    assert data == source.read_bytes()
 
 
 class Trickle(io.RawIOBase):
