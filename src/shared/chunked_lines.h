@@ -15,6 +15,9 @@
 #include <string>
 #include <string_view>
 
+#include "shared/interrupt_hold.h"
+#include "shared/stream_write.h"
+
 namespace vak::chunked {
 
 inline constexpr Py_ssize_t kChunkSize = 1 << 20;
@@ -25,7 +28,7 @@ public:
     // it has one, else with `read(size)`, which returns bytes (the empty
     // bytes at the end): a binary stream, or a progress reader.
     explicit LineSource(pybind11::object stream) {
-        if (pybind11::hasattr(stream, "readinto")) {
+        if (has_attribute(stream, "readinto")) {
             readinto_ = stream.attr("readinto");
             buffer_.resize(static_cast<std::size_t>(kChunkSize));
             view_ = pybind11::reinterpret_steal<pybind11::object>(
@@ -116,22 +119,6 @@ private:
     bool carry_used_ = false;
     bool eof_ = false;
 };
-
-// Hands `size` bytes at `data` to a Python stream's `write` as a read-only
-// view, released after the call, so that nothing can read the memory once
-// the caller reuses it.
-inline void write_view(const pybind11::object& write, const char* data, std::size_t size) {
-    pybind11::object view = pybind11::reinterpret_steal<pybind11::object>(
-        PyMemoryView_FromMemory(const_cast<char*>(data), static_cast<Py_ssize_t>(size), PyBUF_READ));
-    if (!view) throw pybind11::error_already_set();
-    try {
-        write(view);
-    } catch (...) {
-        view.attr("release")();
-        throw;
-    }
-    view.attr("release")();
-}
 
 // Collects output bytes and hands them to a Python stream's `write` in large
 // pieces. flush() must be called before the stream is closed; the destructor

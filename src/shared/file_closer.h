@@ -3,6 +3,8 @@
 // Files are closed in the reverse order of add(). The destructor runs while
 // an error may be on its way: it keeps that error and drops any error of
 // close(). close_all() closes them now and raises the first error of close().
+// A KeyboardInterrupt that a close raises is never dropped: it is taken
+// after the error that goes on.
 // Header-only so that command modules can use it without a change to vakcore.
 #pragma once
 
@@ -11,6 +13,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "shared/interrupt_hold.h"
 
 namespace vak {
 
@@ -25,7 +29,7 @@ public:
             PyObject *type, *value, *trace;
             PyErr_Fetch(&type, &value, &trace);
             PyObject* result = PyObject_CallMethod(it->ptr(), "close", nullptr);
-            if (result == nullptr) PyErr_Clear();
+            if (result == nullptr) clear_error_keeping_interrupt();
             Py_XDECREF(result);
             PyErr_Restore(type, value, trace);
         }
@@ -41,7 +45,11 @@ public:
             try {
                 it->attr("close")();
             } catch (pybind11::error_already_set& error) {
-                if (!first_error) first_error.emplace(error);
+                if (!first_error) {
+                    first_error.emplace(error);
+                } else {
+                    keep_interrupt(error);
+                }
             }
         }
         if (first_error) throw *first_error;

@@ -1,5 +1,11 @@
 #include "shared/interrupt_hold.h"
 
+#include <pthread.h>
+
+#include <atomic>
+#include <memory>
+#include <new>
+
 namespace vak {
 
 namespace {
@@ -11,6 +17,15 @@ int g_hold_depth = 0;
 
 // Set by the noting handler, which runs on the main thread only.
 bool g_interrupt_noted = false;
+
+// The thread that runs signal handlers, found when the holds are readied.
+// A hold asks for it at every start: the answer must come without Python
+// code, which would run a waiting handler there and then, before the hold
+// could note its interrupt. After a fork the child's only thread is the one
+// that forked, and the interpreter runs the child's handlers there.
+std::atomic<unsigned long> g_main_thread{0};
+
+void after_fork_in_child() { g_main_thread.store(PyThread_get_thread_ident(), std::memory_order_relaxed); }
 
 PyObject* note_interrupt(PyObject*, PyObject*) {
     if (g_interrupt_noted) {
@@ -28,9 +43,9 @@ PyObject* note_interrupt(PyObject*, PyObject*) {
 PyMethodDef g_note_interrupt_def = {"note_interrupt", &note_interrupt, METH_VARARGS, nullptr};
 
 // The calls of the interpreter's _signal module (signal's own functions wrap
-// them in enum conversions that cost more than the swap itself).
+// them in enum conversions that cost more than the swap itself). All are
+// built-in functions: calling one runs no Python code.
 struct SignalCalls {
-    py::object main_thread;  // threading.main_thread
     py::object getsignal;
     py::object set;
     py::object sigint;
@@ -38,26 +53,13 @@ struct SignalCalls {
     py::object noting;  // the handler in place during a hold
 };
 
+// Made once and kept for the process (never destroyed: the interpreter may
+// be gone by the time static objects are).
+SignalCalls* g_signal_calls = nullptr;
+
 SignalCalls& signal_calls() {
-    // Made once and kept for the process (never destroyed: the interpreter
-    // may be gone by the time static objects are).
-    static SignalCalls* calls = [] {
-        py::module_ signal = py::module_::import("_signal");
-        auto* made = new SignalCalls();
-        made->main_thread = py::module_::import("threading").attr("main_thread");
-        made->getsignal = signal.attr("getsignal");
-        made->set = signal.attr("signal");
-        made->sigint = signal.attr("SIGINT");
-        made->default_handler = signal.attr("default_int_handler");
-        PyObject* noting = PyCFunction_New(&g_note_interrupt_def, nullptr);
-        if (noting == nullptr) {
-            delete made;
-            throw py::error_already_set();
-        }
-        made->noting = py::reinterpret_steal<py::object>(noting);
-        return made;
-    }();
-    return *calls;
+    if (g_signal_calls == nullptr) prepare_interrupt_holds();
+    return *g_signal_calls;
 }
 
 // signal(SIGINT, handler); false with the error set when it fails. Before it
@@ -69,25 +71,63 @@ bool set_handler(SignalCalls& calls, py::handle handler) {
     return true;
 }
 
-// False also when it cannot be told (the interpreter shutting down).
-bool on_main_thread(SignalCalls& calls) {
-    PyObject* main = PyObject_CallNoArgs(calls.main_thread.ptr());
-    PyObject* ident = main == nullptr ? nullptr : PyObject_GetAttrString(main, "ident");
-    Py_XDECREF(main);
-    const unsigned long main_ident = ident == nullptr ? 0 : PyLong_AsUnsignedLong(ident);
-    Py_XDECREF(ident);
-    if (PyErr_Occurred()) {
-        PyErr_Clear();
-        return false;
-    }
-    return main_ident == PyThread_get_thread_ident();
+// Enough for every signal the system has to be waiting at once.
+constexpr int kSwapAttempts = 128;
+
+bool on_main_thread() {
+    return g_main_thread.load(std::memory_order_relaxed) == PyThread_get_thread_ident();
 }
 
 }  // namespace
 
+void prepare_interrupt_holds() {
+    if (g_signal_calls != nullptr) return;
+    py::module_ signal = py::module_::import("_signal");
+    auto made = std::make_unique<SignalCalls>();
+    made->getsignal = signal.attr("getsignal");
+    made->set = signal.attr("signal");
+    made->sigint = signal.attr("SIGINT");
+    made->default_handler = signal.attr("default_int_handler");
+    PyObject* noting = PyCFunction_New(&g_note_interrupt_def, nullptr);
+    if (noting == nullptr) throw py::error_already_set();
+    made->noting = py::reinterpret_steal<py::object>(noting);
+    py::object main_thread = py::module_::import("threading").attr("main_thread")();
+    const unsigned long main_ident = main_thread.attr("ident").cast<unsigned long>();
+    // Python code ran above: another thread may have readied the holds meanwhile.
+    if (g_signal_calls != nullptr) return;
+    if (::pthread_atfork(nullptr, nullptr, &after_fork_in_child) != 0) throw std::bad_alloc();
+    g_main_thread.store(main_ident, std::memory_order_relaxed);
+    g_signal_calls = made.release();
+}
+
+void clear_error_keeping_interrupt() noexcept {
+    if (PyErr_ExceptionMatches(PyExc_KeyboardInterrupt)) {
+        PyErr_Clear();
+        PyErr_SetInterrupt();
+        return;
+    }
+    PyErr_Clear();
+}
+
+bool keep_interrupt(const py::error_already_set& error) noexcept {
+    if (!error.matches(PyExc_KeyboardInterrupt)) return false;
+    PyErr_SetInterrupt();
+    return true;
+}
+
+void drop_exception_keeping_interrupt() noexcept {
+    try {
+        throw;
+    } catch (const py::error_already_set& error) {
+        keep_interrupt(error);
+    } catch (...) {
+    }
+    clear_error_keeping_interrupt();
+}
+
 InterruptHold::InterruptHold() {
     SignalCalls& calls = signal_calls();
-    if (!on_main_thread(calls)) return;
+    if (!on_main_thread()) return;
     outermost_ = g_hold_depth == 0;
     ++g_hold_depth;
     active_ = true;
@@ -129,11 +169,12 @@ void InterruptHold::end(PyObject** error) noexcept {
     PyErr_Fetch(&type, &value, &traceback);
     SignalCalls& calls = signal_calls();
     // The handlers of signals that are waiting run before the swap and may
-    // raise: the swap is then made again. A second Ctrl-C (which the noting
-    // handler raises) is taken as noted, below; the first error of another
-    // handler is handed to the caller.
+    // raise: the swap is then made again (each try runs at least one of
+    // them). A second Ctrl-C (which the noting handler raises) is taken as
+    // noted, below; the first error of another handler is handed to the
+    // caller.
     bool raised = false;
-    for (int attempt = 0; attempt < 3 && !set_handler(calls, previous_); ++attempt) {
+    for (int attempt = 0; attempt < kSwapAttempts && !set_handler(calls, previous_); ++attempt) {
         if (PyErr_ExceptionMatches(PyExc_KeyboardInterrupt)) {
             PyErr_Clear();
             g_interrupt_noted = true;
@@ -178,12 +219,12 @@ void close_after_error(py::handle stream) noexcept {
         InterruptHold hold;
         PyObject* result = PyObject_CallMethod(stream.ptr(), "close", nullptr);
         if (result == nullptr) {
-            PyErr_Clear();
+            clear_error_keeping_interrupt();
         } else {
             Py_DECREF(result);
         }
     } catch (...) {
-        PyErr_Clear();
+        drop_exception_keeping_interrupt();
     }
     PyErr_Restore(type, value, traceback);
 }

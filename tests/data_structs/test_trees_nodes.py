@@ -305,12 +305,30 @@ def test_repr_names_the_module_of_the_derived_class():
 
 
 def test_repr_swallows_any_failure_of_the_text_form():
+    class Failing(TreeNode):
+        def toStr(self):
+            raise ValueError("no text")
+
+    assert repr(Failing("a")) == __name__ + ".fromS(__invalid__)"
+    assert repr(TreeNode("a").append(Failing("b"))) == "vak.data_structs.trees.fromS(__invalid__)"
+
+
+def taken_here():
+    """Python code: an interrupt handed back to the interpreter is taken here at the latest."""
+
+
+@pytest.mark.parametrize("nested", [False, True])
+def test_repr_gives_the_invalid_form_and_keeps_an_interrupt(nested):
+    # A Ctrl-C that lands in the text form still ends the program: the representation is made,
+    # and the interrupt is taken right after it.
     class Interrupted(TreeNode):
         def toStr(self):
             raise KeyboardInterrupt
 
-    assert repr(Interrupted("a")) == __name__ + ".fromS(__invalid__)"
-    assert repr(TreeNode("a").append(Interrupted("b"))) == "vak.data_structs.trees.fromS(__invalid__)"
+    node = TreeNode("a").append(Interrupted("b")) if nested else Interrupted("a")
+    with pytest.raises(KeyboardInterrupt):
+        repr(node)
+        taken_here()
 
 
 def test_cycles_end_in_recursion_error_and_are_collected():

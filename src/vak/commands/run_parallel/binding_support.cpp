@@ -6,12 +6,20 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include "shared/interrupt_hold.h"
 #include "shared/module_globals.h"
 #include "vak/commands/run_parallel/posix_files.h"
 
 namespace vak::run_parallel::binding {
 
 namespace {
+
+// Clears the error set; true when it was a KeyboardInterrupt.
+bool take_error_noting_interrupt() {
+    const bool interrupt = PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) != 0;
+    PyErr_Clear();
+    return interrupt;
+}
 PyObject* g_globals = nullptr;       // borrowed: the module lives as long as the process
 PyObject* g_logged_error = nullptr;  // owned; deliberately never released at exit
 bool g_logged_refusal = false;
@@ -178,21 +186,23 @@ SignalsDeferred::SignalsDeferred() {
     for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) sigdelset(&held, fault);
     blocked_ = ::pthread_sigmask(SIG_BLOCK, &held, &previous_) == 0;
     // A signal that arrived before the block may still wait for the
-    // interpreter to raise it at its next check: raise it here and drop it.
+    // interpreter to raise it at its next check: raise it here, and hand a
+    // Ctrl-C back when the guard ends.
 #if PY_VERSION_HEX >= 0x030C0000
     PyObject* raised = PyErr_GetRaisedException();
-    if (PyErr_CheckSignals() != 0) PyErr_Clear();
+    if (PyErr_CheckSignals() != 0) interrupted_ = take_error_noting_interrupt();
     PyErr_SetRaisedException(raised);
 #else
     PyObject *type = nullptr, *value = nullptr, *traceback = nullptr;
     PyErr_Fetch(&type, &value, &traceback);
-    if (PyErr_CheckSignals() != 0) PyErr_Clear();
+    if (PyErr_CheckSignals() != 0) interrupted_ = take_error_noting_interrupt();
     PyErr_Restore(type, value, traceback);
 #endif
 }
 
 SignalsDeferred::~SignalsDeferred() {
     if (blocked_) ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    if (interrupted_) PyErr_SetInterrupt();
 }
 
 int target_descriptor(py::handle out_path) {
@@ -273,7 +283,7 @@ CounterLine::~CounterLine() {
     try {
         counter_.attr("reset")();
     } catch (py::error_already_set& error) {
-        error.discard_as_unraisable("vak.commands.run_parallel progress line");
+        if (!keep_interrupt(error)) error.discard_as_unraisable("vak.commands.run_parallel progress line");
     }
 }
 

@@ -89,8 +89,8 @@ decltype(auto) core(Body&& body) {
 // KeyboardInterrupt among them) while it lives, so that a second Ctrl-C
 // cannot stop a failure record half written: a signal that arrives meanwhile
 // is delivered when the guard ends. An interrupt that was already pending
-// when the guard began is dropped (the run is ending with an error anyway).
-// Guards may nest.
+// when the guard began is raised and kept, and handed back to the
+// interpreter when the guard ends. Guards may nest.
 class SignalsDeferred {
 public:
     SignalsDeferred();
@@ -101,6 +101,7 @@ public:
 private:
     sigset_t previous_;
     bool blocked_ = false;
+    bool interrupted_ = false;
 };
 
 // The errors the run has logged already, so that the command does not log

@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "shared/interrupt_hold.h"
 #include "vak/commands/run_parallel/binding_support.h"
 #include "vak/commands/run_parallel/functions.h"
 #include "vak/commands/run_parallel/posix_files.h"
@@ -51,7 +52,7 @@ public:
         try {
             file_.attr("close")();
         } catch (py::error_already_set& error) {
-            error.discard_as_unraisable("vak.commands.run_parallel buffer");
+            if (!keep_interrupt(error)) error.discard_as_unraisable("vak.commands.run_parallel buffer");
         }
     }
     ClosingFile(const ClosingFile&) = delete;
@@ -307,7 +308,7 @@ py::object getInBuffer(py::object conf) {
         try {
             buffer.attr("close")();
         } catch (py::error_already_set& error) {
-            error.discard_as_unraisable("vak.commands.run_parallel buffer");
+            if (!keep_interrupt(error)) error.discard_as_unraisable("vak.commands.run_parallel buffer");
         }
         throw;
     }

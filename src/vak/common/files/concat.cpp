@@ -76,7 +76,7 @@ public:
             PyErr_Clear();
             InterruptHold hold;
             write_rest();
-            write_(chunk);
+            chunked::write_all(write_, chunk);
             hold.release();
             return;
         }
@@ -121,7 +121,7 @@ public:
             InterruptHold hold;
             write_rest();
         } catch (...) {
-            PyErr_Clear();
+            drop_exception_keeping_interrupt();
         }
         PyErr_Restore(type, value, traceback);
     }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "shared/interrupt_hold.h"
 #include "shared/module_entry.h"
 #include "vak/common/files/files_binding.h"
 
@@ -91,6 +92,9 @@ VAK_MODULE(files, "Auxiliary functions for file I/O", m, py::mod_gil_not_used())
     files::attach_module(m);
 
     bind_platform_names(m);
+    // Every writer of the package loads this module: the holds its outputs
+    // are written under are readied here, where running Python code is safe.
+    vak::prepare_interrupt_holds();
     m.attr("logger") = m.attr("logging").attr("getLogger")(m.attr("__name__"));
     m.attr("DEFAULT_BUFFER_SIZE") = py::int_(kDefaultBufferSize);
     // The module's own `open` hides the built-in; its functions reach the

@@ -214,12 +214,20 @@ PyObject* held_close(PyObject* state, PyObject* const* args, Py_ssize_t nargs) {
         try {
             write_pending(state, self);
         } catch (py::error_already_set& error) {
-            if (!first) first.emplace(std::move(error));
+            if (first) {
+                keep_interrupt(error);
+            } else {
+                first.emplace(std::move(error));
+            }
         }
         try {
             forward(state, kClose, args, nargs, nullptr);
         } catch (py::error_already_set& error) {
-            if (!first) first.emplace(std::move(error));
+            if (first) {
+                keep_interrupt(error);
+            } else {
+                first.emplace(std::move(error));
+            }
         }
         if (first) throw std::move(*first);
         if (hold) hold->release();

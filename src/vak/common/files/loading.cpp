@@ -2,6 +2,8 @@
 // stream of the caller's choice, chunk by chunk, with a progress line.
 #include <string>
 
+#include "shared/stream_write.h"
+#include "shared/interrupt_hold.h"
 #include "shared/stream_file.h"
 #include "vak/common/files/files_binding.h"
 
@@ -56,7 +58,8 @@ py::object load_into(py::object filepath_or_buffer, py::object out_buffer, py::o
     while (true) {
         py::object chunk = read(bs);
         if (!truth(chunk)) break;
-        out_buffer.attr("write")(chunk);
+        // A caller's buffer may be a raw stream, which may take a part.
+        chunked::write_all(out_buffer.attr("write"), chunk);
         if (show) counter.attr("set_count")(out_buffer.attr("tell")(), true);
         // Chunk calls into C code do not pass through the interpreter loop,
         // so a Ctrl-C during a long copy is noticed here.
@@ -105,7 +108,7 @@ py::object load_to_temp(py::object filepath_or_buffer, py::object progress, py::
         if (closed != nullptr) {
             Py_DECREF(closed);
         } else {
-            PyErr_Clear();
+            clear_error_keeping_interrupt();
         }
         throw;
     }

@@ -4,6 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include "shared/interrupt_hold.h"
+
 namespace vak::files::binding {
 
 struct StreamGuard {
@@ -20,6 +22,8 @@ struct StreamGuard {
         PyObject* result = PyObject_CallMethod(stream.ptr(), "close", nullptr);
         if (result != nullptr) {
             Py_DECREF(result);
+        } else if (PyErr_ExceptionMatches(PyExc_KeyboardInterrupt)) {
+            clear_error_keeping_interrupt();
         } else {
             PyErr_WriteUnraisable(stream.ptr());
         }

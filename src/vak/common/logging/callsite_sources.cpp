@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/interrupt_hold.h"
 #include "shared/module_globals.h"
 #include "vak/common/logging/callsite_scan.h"
 
@@ -53,8 +54,9 @@ py::object read_source_file(py::handle path, const char* method) {
     } catch (py::error_already_set&) {
         try {
             file.attr("close")();
-        } catch (py::error_already_set&) {
+        } catch (py::error_already_set& error) {
             // The read error is the one worth reporting.
+            keep_interrupt(error);
         }
         throw;
     }

@@ -2,6 +2,7 @@
 
 #include "shared/c_entry.h"
 #include "shared/capi.h"
+#include "shared/interrupt_hold.h"
 #include "vak/common/environ/environ_capi.h"
 #include "vak/common/logging/logging_capi.h"
 #include "vak/common/logging/logging_internal.h"
@@ -100,6 +101,7 @@ void LoggingConfig::_reconfigureLogger() {
             }
         }
     } catch (py::error_already_set& error) {
+        if (vak::keep_interrupt(error)) return;  // taken after the pass, not reported
         error.restore();
         PyErr_WriteUnraisable(py::str(kReconfigureContext).ptr());
     }

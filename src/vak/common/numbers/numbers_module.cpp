@@ -10,6 +10,7 @@
 #include "shared/argcheck.h"
 #include "shared/c_entry.h"
 #include "shared/capi.h"
+#include "shared/interrupt_hold.h"
 #include "shared/machine_args.h"
 #include "vak/common/numbers/numbers_capi.h"
 #include "vak/common/numbers/numbers_core.h"
@@ -119,6 +120,8 @@ int64_t reported_as_ignored(const char* function_path, Body&& body) {
     try {
         return body();
     } catch (py::error_already_set& error) {
+        // An interrupt is no failure of the conversion: taken after it.
+        if (vak::keep_interrupt(error)) return 0;
         error.restore();
         py::str context(function_path);
         PyErr_WriteUnraisable(context.ptr());

@@ -4,6 +4,7 @@
 
 #include "shared/argcheck.h"
 #include "shared/construct_on_new.h"
+#include "shared/interrupt_hold.h"
 #include "shared/machine_args.h"
 #include "vak/common/files/stream_guard.h"
 #include "vak/common/progress/progress_globals.h"
@@ -71,7 +72,7 @@ void finalize_reader(PyObject* self) {
         auto* reader = py::handle(self).cast<FileReader*>();
         if (reader != nullptr) reader->close();
     } catch (py::error_already_set& error) {
-        error.discard_as_unraisable(py::reinterpret_borrow<py::object>(self));
+        if (!keep_interrupt(error)) error.discard_as_unraisable(py::reinterpret_borrow<py::object>(self));
     } catch (const py::cast_error&) {
         // An object whose __init__ never ran has nothing to close.
     } catch (...) {
@@ -89,7 +90,7 @@ FileReader::~FileReader() {
     try {
         FileReader::close();
     } catch (py::error_already_set& error) {
-        error.discard_as_unraisable("vak.common.progress.FileReader.__dealloc__");
+        if (!keep_interrupt(error)) error.discard_as_unraisable("vak.common.progress.FileReader.__dealloc__");
     } catch (...) {
     }
 }

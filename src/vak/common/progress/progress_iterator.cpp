@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "shared/construct_on_new.h"
+#include "shared/interrupt_hold.h"
 #include "vak/common/progress/progress_globals.h"
 #include "vak/common/progress/progress_sequences.h"
 
@@ -14,7 +15,7 @@ Iterator::~Iterator() {
     try {
         Iterator::close();
     } catch (py::error_already_set& error) {
-        error.discard_as_unraisable("vak.common.progress.Iterator.__dealloc__");
+        if (!keep_interrupt(error)) error.discard_as_unraisable("vak.common.progress.Iterator.__dealloc__");
     } catch (...) {
     }
 }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "shared/argcheck.h"
+#include "shared/interrupt_hold.h"
 #include "shared/machine_args.h"
 #include "shared/stream_file.h"
+#include "shared/stream_write.h"
 #include "vak/common/progress/counter_binding.h"
 #include "vak/common/progress/file_reader.h"
 #include "vak/common/progress/progress_globals.h"
@@ -28,9 +30,11 @@ bool is_text_equal(py::handle value, const char* text) {
 }
 
 bool has_length(py::handle source) {
-    // Any error while looking the attribute up counts as having none.
+    // Any error while looking the attribute up counts as having none; an
+    // interrupt is no such error.
     PyObject* found = PyObject_GetAttrString(source.ptr(), "__len__");
     if (found == nullptr) {
+        if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
         PyErr_Clear();
         return false;
     }
@@ -66,7 +70,7 @@ struct OpenedInputs {
             try {
                 stream.attr("close")();
             } catch (py::error_already_set& error) {
-                error.discard_as_unraisable("vak.common.progress.pipe_view");
+                if (!keep_interrupt(error)) error.discard_as_unraisable("vak.common.progress.pipe_view");
             }
         }
     }
@@ -196,7 +200,9 @@ void pipe_view(py::handle filepaths, py::handle mode, py::handle header, float r
             if (call_outfunc) {
                 outfunc(chunk);
             } else if (!divert) {
-                files.attr("bin_stdout").attr("write")(chunk);
+                // Under `python -u` this is a raw FileIO, which may take a
+                // part of the chunk and say so.
+                chunked::write_all(files.attr("bin_stdout").attr("write"), chunk);
             }
             counter->add(amount, false);
             counter->set_position(static_cast<uint64_t>(counter->core.pos) + size, false);

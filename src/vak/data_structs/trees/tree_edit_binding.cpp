@@ -176,6 +176,9 @@ public:
         if (ok) {
             PyErr_Restore(type, value, traceback);
         } else {
+            // An interrupt is not dropped with the error it was: it is taken
+            // after the write's.
+            if (type != nullptr && PyErr_GivenExceptionMatches(type, PyExc_KeyboardInterrupt)) PyErr_SetInterrupt();
             Py_XDECREF(type);
             Py_XDECREF(value);
             Py_XDECREF(traceback);

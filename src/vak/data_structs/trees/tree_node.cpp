@@ -426,7 +426,11 @@ PyObject* node_repr(PyObject* self) {
         result = PyUnicode_FromFormat("%U.fromS(%U)", module_text, quoted);
         Py_DECREF(quoted);
     } else {
-        PyErr_Clear();  // any failure, interruptions included, gives the invalid form
+        // Any failure, interruptions included, gives the invalid form; an
+        // interrupt is still taken, right after.
+        const bool interrupted = PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) != 0;
+        PyErr_Clear();
+        if (interrupted) PyErr_SetInterrupt();
         result = PyUnicode_FromFormat("%U.fromS(__invalid__)", module_text);
     }
     Py_DECREF(module_text);

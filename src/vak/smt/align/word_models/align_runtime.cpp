@@ -394,6 +394,8 @@ std::pair<py::list, py::list> unpack_pair(py::handle pair) {
     } else {
         PyObject* iterator = PyObject_GetIter(object);
         if (iterator == nullptr) {
+            // As the interpreter's unpacking: only a TypeError becomes this one.
+            if (!PyErr_ExceptionMatches(PyExc_TypeError)) throw py::error_already_set();
             PyErr_Clear();
             raise_error(PyExc_TypeError, std::string("cannot unpack non-iterable ") + Py_TYPE(object)->tp_name + " object");
         }
@@ -462,7 +464,7 @@ ProgressSteps::ProgressSteps(AlignModule which, py::handle source, const char* h
     if (counted) {
         // The view would draw one count per item; the same line is drawn by
         // a counter of that header and total moved in bulk.
-        if (py::hasattr(view_, "__exit__")) view_.attr("__exit__")(py::none(), py::none(), py::none());
+        if (has_attribute(view_, "__exit__")) view_.attr("__exit__")(py::none(), py::none(), py::none());
         counter_ = progress.attr("SpeedCounter")(py::arg("header") = header, py::arg("max_count") = max_count);
         view_ = py::none();
     }
@@ -474,7 +476,7 @@ ProgressSteps::~ProgressSteps() {
     try {
         counter_.attr("reset")();
     } catch (...) {
-        PyErr_Clear();
+        drop_exception_keeping_interrupt();
     }
 }
 
@@ -535,7 +537,7 @@ TextOutput::~TextOutput() {
     try {
         write_buffer(false);
     } catch (...) {
-        PyErr_Clear();
+        drop_exception_keeping_interrupt();
     }
     close_after_error(file_);
 }
@@ -610,6 +612,7 @@ std::int64_t nbest_keep(py::handle nbest, std::int64_t length) {
     if (nbest.is_none()) return length;
     PyObject* index = PyNumber_Index(nbest.ptr());
     if (index == nullptr) {
+        if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
         PyErr_Clear();
         raise_error(PyExc_TypeError, "slice indices must be integers or None or have an __index__ method");
     }

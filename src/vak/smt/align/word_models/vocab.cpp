@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/argcheck.h"
+#include "shared/interrupt_hold.h"
 #include "vak/common/vocab/string_enumerator.h"
 #include "vak/common/vocab/vocab_text.h"
 #include "vak/smt/align/word_models/align_types.h"
@@ -188,7 +189,7 @@ py::object Vocab::load_sent_pairs(py::handle src_path, py::handle trg_path, bool
             try {
                 file.attr("close")();
             } catch (...) {
-                PyErr_Clear();
+                drop_exception_keeping_interrupt();
             }
         }
     } close_target{target};

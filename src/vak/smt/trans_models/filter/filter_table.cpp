@@ -161,7 +161,7 @@ void save_group(py::handle save_file, const py::list& kept, const std::vector<st
             PyObject* features = PyObject_GetAttrString(rec.ptr(), "features");
             const int holds = features == nullptr ? -1 : PySequence_Contains(features, egfp.ptr());
             Py_XDECREF(features);
-            if (holds < 0) PyErr_Clear();
+            if (holds < 0) clear_error_keeping_interrupt();
             if (holds == 0) {
                 place.note(error, numbers[i]);
                 break;
@@ -201,7 +201,7 @@ public:
         try {
             drain();
         } catch (...) {
-            PyErr_Clear();
+            drop_exception_keeping_interrupt();
         }
         PyErr_Restore(type, value, traceback);
     }
@@ -394,7 +394,8 @@ void filter_table(py::object src_file, py::object save_file, py::object rules, p
         if (sink) {
             try {
                 sink->flush();
-            } catch (py::error_already_set&) {
+            } catch (py::error_already_set& error) {
+                keep_interrupt(error);
             }
         }
         if (save_path) close_after_error(output);

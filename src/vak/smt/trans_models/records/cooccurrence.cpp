@@ -2,6 +2,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "shared/interrupt_hold.h"
 #include "shared/machine_args.h"
 #include "vak/smt/trans_models/records/held.h"
 #include "vak/smt/trans_models/records/records_binding.h"
@@ -17,6 +18,7 @@ constexpr const char* kFullName = "vak.smt.trans_models.records.CoOccurrence";
 // A failure inside an operation that passes none to its caller: reported as
 // ignored on standard error, naming the operation.
 void report_ignored(py::error_already_set& error, const char* operation) {
+    if (keep_interrupt(error)) return;  // taken after the operation, not reported
     error.restore();
     py::str context(operation);
     PyErr_WriteUnraisable(context.ptr());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shared/argcheck.h"
+#include "shared/interrupt_hold.h"
 #include "shared/machine_args.h"
 #include "vak/smt/trans_models/records/held.h"
 #include "vak/smt/trans_models/records/record_symbols.h"
@@ -177,7 +178,8 @@ bool log_text(std::string& out, py::handle value) {
         try {
             py::object result = global("math").attr("log")(value);
             logarithm = machine_args::to_double(result);
-        } catch (py::error_already_set&) {
+        } catch (py::error_already_set& error) {
+            if (!error.matches(PyExc_Exception)) throw;
             return false;
         }
     }
@@ -236,7 +238,7 @@ PyObject* score_key(int index) {
 void append_str_moses_features(std::string& out, py::handle features) {
     const py::object dict = held(features);
     const bool exact_dict = PyDict_CheckExact(dict.ptr());
-    if (!exact_dict && !py::hasattr(dict, "get")) raise_no_attribute(dict, "get");
+    if (!exact_dict && !has_attribute(dict, "get")) raise_no_attribute(dict, "get");
     // All four values are taken before any is written: writing one may run
     // its __str__, which must not change what the others are.
     py::object values[4];

@@ -196,7 +196,8 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
         if (sink) {
             try {
                 sink->flush();
-            } catch (py::error_already_set&) {
+            } catch (py::error_already_set& error) {
+                vak::keep_interrupt(error);
             }
             vak::close_after_error(output);
         }

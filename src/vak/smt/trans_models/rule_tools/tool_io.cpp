@@ -48,11 +48,11 @@ BlockSource block_source(py::handle stream, py::handle reader) {
     BlockSource source;
     if (!reader.is(stream)) {
         source.read = reader.attr("read");
-        if (py::hasattr(stream, "peek")) source.peek = stream.attr("peek");
+        if (has_attribute(stream, "peek")) source.peek = stream.attr("peek");
         return source;
     }
-    source.into = py::hasattr(stream, "readinto1");
-    const bool one_read = source.into || py::hasattr(stream, "read1");
+    source.into = has_attribute(stream, "readinto1");
+    const bool one_read = source.into || has_attribute(stream, "read1");
     source.read = stream.attr(source.into ? "readinto1" : one_read ? "read1" : "read");
     // One read below gives what one chunk of the file decodes to, tens of
     // KiB; asking for more would only make each call allocate that much.
@@ -128,7 +128,7 @@ bool BlockLineReader::next(std::string_view& line) {
 }
 
 bool text_stream_layer(py::handle stream, py::object& buffer, Decoding& decoding) {
-    if (!py::hasattr(stream, "buffer") || !py::hasattr(stream, "encoding") || !py::hasattr(stream, "errors")) {
+    if (!has_attribute(stream, "buffer") || !has_attribute(stream, "encoding") || !has_attribute(stream, "errors")) {
         return false;
     }
     py::object encoding = stream.attr("encoding");
@@ -144,7 +144,7 @@ bool text_stream_layer(py::handle stream, py::object& buffer, Decoding& decoding
         return false;
     }
     buffer = stream.attr("buffer");
-    return py::hasattr(buffer, "read");
+    return has_attribute(buffer, "read");
 }
 
 ViewedPath view_path(py::handle path, py::handle header, py::handle files, py::handle view) {
@@ -217,7 +217,7 @@ void ToolInput::abandon() noexcept {
 TextSink TextSink::for_own_stream(py::handle stream) {
     py::object buffer;
     Decoding decoding = Decoding::kStrict;
-    if (py::hasattr(stream, "newlines") && text_stream_layer(stream, buffer, decoding) && py::hasattr(buffer, "write")) {
+    if (has_attribute(stream, "newlines") && text_stream_layer(stream, buffer, decoding) && has_attribute(buffer, "write")) {
         InterruptHold hold;
         stream.attr("flush")();
         hold.release();
@@ -281,6 +281,7 @@ LinePlace::LinePlace(py::handle source) {
     // A caller's open file names itself; anything else stays nameless.
     PyObject* name = PyObject_GetAttrString(source.ptr(), "name");
     if (name == nullptr) {
+        if (!PyErr_ExceptionMatches(PyExc_Exception)) throw py::error_already_set();
         PyErr_Clear();
         return;
     }
@@ -294,22 +295,22 @@ void LinePlace::note(py::error_already_set& error, std::size_t line_number) cons
         name_ ? PyUnicode_FromFormat("file: %U, line: %zu", name_.ptr(), line_number)
               : PyUnicode_FromFormat("line: %zu", line_number));
     if (!text) {
-        PyErr_Clear();
+        clear_error_keeping_interrupt();
         return;
     }
     // What BaseException.add_note does (the method is new in Python 3.11).
     py::object value = error.value();
     PyObject* notes = PyObject_GetAttrString(value.ptr(), "__notes__");
     if (notes == nullptr) {
-        PyErr_Clear();
+        clear_error_keeping_interrupt();
         notes = PyList_New(0);
         if (notes == nullptr || PyObject_SetAttrString(value.ptr(), "__notes__", notes) < 0) {
             Py_XDECREF(notes);
-            PyErr_Clear();
+            clear_error_keeping_interrupt();
             return;
         }
     }
-    if (PyList_Check(notes) && PyList_Append(notes, text.ptr()) < 0) PyErr_Clear();
+    if (PyList_Check(notes) && PyList_Append(notes, text.ptr()) < 0) clear_error_keeping_interrupt();
     Py_DECREF(notes);
 }
 
@@ -335,7 +336,7 @@ void log_command_failure(py::handle logger, py::error_already_set& error) {
     // The notes come first: "file: <path>, line: <n>: ValueError: ...".
     PyObject* notes = PyObject_GetAttrString(value.ptr(), "__notes__");
     if (notes == nullptr) {
-        PyErr_Clear();
+        clear_error_keeping_interrupt();
     } else {
         py::object held = py::reinterpret_steal<py::object>(notes);
         if (PyList_Check(notes)) {

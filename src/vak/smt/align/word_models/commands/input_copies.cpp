@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "shared/interrupt_hold.h"
 #include "vak/smt/align/word_models/commands/support.h"
 
 namespace vak::align_commands {
@@ -49,7 +50,7 @@ InputCopies::~InputCopies() {
         if (PyObject* done = PyObject_CallMethod(py::module_::import("os").ptr(), "unlink", "O", copy.named.ptr())) {
             Py_DECREF(done);
         } else {
-            PyErr_Clear();
+            clear_error_keeping_interrupt();
         }
     }
 }
