@@ -11,7 +11,10 @@ EXHAUSTION defines, in the child, `exhaust(objects=False)`: limits the address s
 process holds and then takes every block that malloc can still give, down to the smallest, so that
 the next allocation of any size fails (with `objects`, also the interpreter's small-object memory,
 so that making an int fails too); it returns what `release(taken)`, which lifts the limit and gives
-the blocks back, needs. Used with PRELUDE (after it)."""
+the blocks back, needs. Used with PRELUDE (after it). After `exhaust(True)`, catch the error in a
+short function: the interpreter makes an int of the instruction's offset when it enters a handler,
+and an offset past the cached small ints then cannot be made, so a handler far down a long module
+is entered again and again without end."""
 
 import textwrap
 

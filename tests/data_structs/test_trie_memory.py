@@ -197,15 +197,27 @@ WALK = address_limits.PRELUDE + address_limits.EXHAUSTION + textwrap.dedent(
     next(walk)
     numbers = list(range(1, 3001))
     kept = [None] * 3001
-    seen = 0
+
+    # The handler is in a short function on purpose: entering a handler, the
+    # interpreter makes an int of the instruction's offset, and with every
+    # object taken an offset past the small cached ints cannot be made; the
+    # interpreter then enters the same handler again and again for ever.
+    # (It stores its outcome in a list made beforehand: nothing to allocate.)
+    drained = ["", 0]
+
+    def drain():
+        try:
+            for seen, entry in zip(numbers, walk):
+                kept[seen] = entry
+                drained[1] = seen
+            drained[0] = "ended"
+        except MemoryError:
+            drained[0] = "MemoryError"
+
     taken = exhaust(True)
-    try:
-        for seen, entry in zip(numbers, walk):
-            kept[seen] = entry
-        outcome = "ended"
-    except MemoryError:
-        outcome = "MemoryError"
+    drain()
     release(taken)
+    outcome, seen = drained
     print(json.dumps({"outcome": outcome, "seen": seen, "after": len(list(walk)),
                       "again": len(list(getattr(container, WALK)()))}), file=sys.__stdout__)
     """
