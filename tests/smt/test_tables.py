@@ -5,9 +5,11 @@ import gzip
 import itertools
 import logging as std_logging
 import os
+import signal
 import subprocess
 import sys
 import threading
+import time
 import weakref
 
 import pytest
@@ -165,12 +167,22 @@ def test_missing_file_raises_without_warnings(tmp_path, warnings):
 # lines to fill several reads of the source.
 PIPED_LINES = MOSES_LINES + ["w%d ||| x%d ||| 1 1 1 1 ||| 0-0 ||| 1 1 1" % (i, i % 7) for i in range(3000)]
 
+# Loads the table from the path in argv[1] and from the regular file in
+# argv[2]; prints whether both gave the same outcome, then that outcome.
 LOAD_PIPED = """
+import sys
 from vak.smt.trans_models import tables
-t = tables.MosesTable(%r, trg_key=True)
-print(len(t))
-print(sorted(r.to_str() for r in t) == sorted(r.to_str() for r in tables.MosesTable(%r, trg_key=True)))
-print(len(list(t.find_trg("x3"))), len(list(t.find_src("a b"))))
+
+def outcome(path):
+    try:
+        t = tables.MosesTable(path, trg_key=True)
+    except Exception as error:
+        return "%s: %s" % (type(error).__name__, error)
+    return len(t), sorted(r.to_str() for r in t), len(list(t.find_trg("x3"))), len(list(t.find_src("a b")))
+
+piped = outcome(sys.argv[1])
+print(piped == outcome(sys.argv[2]))
+print(piped if isinstance(piped, str) else "%d %d %d" % (piped[0], piped[2], piped[3]))
 """
 
 
@@ -182,27 +194,33 @@ def write_fifo(path, data):
         pass  # the reader failed; its status tells
 
 
-@pytest.mark.parametrize("compressed", [False, True])
-@pytest.mark.parametrize("source", ["/dev/stdin", "fifo"])
+# A ".gz" name is read as gzip whatever the content, any other name by its
+# content: a pipe's copy keeps the meaning of the pipe's name.
+@pytest.mark.parametrize("compressed", [False, True], ids=["plain", "gzip"])
+@pytest.mark.parametrize("source", ["/dev/stdin", "fifo", "fifo.gz", "process substitution"])
 def test_table_from_a_pipe(tmp_path, compressed, source):
     data = "".join(line + "\n" for line in PIPED_LINES).encode("utf-8")
     if compressed:
         data = gzip.compress(data)
-    regular = tmp_path / ("table.gz" if compressed else "table.txt")
+    gzip_name = source.endswith(".gz")
+    regular = tmp_path / ("table.gz" if gzip_name else "table.txt")
     regular.write_bytes(data)
     temp = tmp_path / "temp"
     temp.mkdir()
+    load = [sys.executable, "-c", LOAD_PIPED]
     writer = None
-    if source == "fifo":
-        path = str(tmp_path / ("fifo.gz" if compressed else "fifo"))
+    if source.startswith("fifo"):
+        path = str(tmp_path / source)
         os.mkfifo(path)
         writer = threading.Thread(target=write_fifo, args=(path, data))
         writer.start()
+        command = load + [path, str(regular)]
+    elif source == "process substitution":
+        command = ["bash", "-c", 'exec "$@" <(cat "$0") "$0"', str(regular)] + load
     else:
-        path = source
+        command = load + [source, str(regular)]
     try:
-        result = subprocess.run([sys.executable, "-c", LOAD_PIPED % (path, str(regular))],
-                                input=data if writer is None else b"", capture_output=True,
+        result = subprocess.run(command, input=data if source == "/dev/stdin" else b"", capture_output=True,
                                 env=dict(os.environ, TMPDIR=str(temp), VAK_QUIET="1"), timeout=60)
     finally:
         if writer is not None:
@@ -210,9 +228,81 @@ def test_table_from_a_pipe(tmp_path, compressed, source):
                 os.close(os.open(path, os.O_RDONLY | os.O_NONBLOCK))
             writer.join()
     assert result.returncode == 0, result.stderr
-    assert result.stdout.decode().split("\n")[:3] == [str(len(distinct(PIPED_LINES))), "True",
-                                                      "%d 2" % (3000 // 7 + 1)]
+    if gzip_name and not compressed:
+        expected = "BadGzipFile: Not a gzipped file (b'a ')"
+    else:
+        expected = "%d %d 2" % (len(distinct(PIPED_LINES)), 3000 // 7 + 1)
+    assert result.stdout.decode().split("\n")[:2] == ["True", expected]
     assert os.listdir(temp) == []  # the copy of the pipe is gone
+
+
+def open_links(pid):
+    """What the open descriptors of process `pid` lead to."""
+    links = []
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            links.append(os.readlink(f"/proc/{pid}/fd/{fd}"))
+        except OSError:
+            pass
+    return links
+
+
+@pytest.mark.parametrize("signal_number", [signal.SIGTERM, signal.SIGHUP, signal.SIGKILL],
+                         ids=["SIGTERM", "SIGHUP", "SIGKILL"])
+def test_a_load_ended_by_a_signal_leaves_no_copy(tmp_path, signal_number):
+    # mkfifo f; (echo 'a ||| x'; sleep 1d) > f & TMPDIR=t python3 -c 'tables.MosesTable("f")' & kill -TERM $!
+    temp = tmp_path / "temp"
+    temp.mkdir()
+    fifo = str(tmp_path / "fifo")
+    os.mkfifo(fifo)
+    held = os.open(fifo, os.O_RDWR)  # a writer that is there and never closes
+    process = None
+    try:
+        os.write(held, b"a ||| x ||| 1\n")
+        process = subprocess.Popen([sys.executable, "-c", "from vak.smt.trans_models import tables\n"
+                                    "tables.MosesTable(%r)" % fifo],
+                                   env=dict(os.environ, TMPDIR=str(temp), VAK_QUIET="1"),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        # The copy is made and the FIFO is open: the read of the FIFO waits.
+        while not (any("vak-table-" in link for link in open_links(process.pid))
+                   and fifo in open_links(process.pid)):
+            assert process.poll() is None and time.monotonic() < deadline
+            time.sleep(0.02)
+        time.sleep(0.1)
+        process.send_signal(signal_number)
+        assert process.wait(timeout=30) == -signal_number
+    finally:
+        if process is not None and process.poll() is None:
+            process.kill()
+            process.wait()
+        os.close(held)
+    assert os.listdir(temp) == []
+
+
+FAIL_TO_OPEN_PIPED = """
+import errno
+from vak.common import files
+from vak.smt.trans_models import tables
+def refuse(path, mode="r"):
+    raise OSError(errno.EMFILE, "Too many open files", path)
+files.open = refuse
+try:
+    tables.MosesTable("/dev/stdin")
+except OSError as error:
+    print(error)
+"""
+
+
+def test_a_copy_that_cannot_be_opened_is_named_as_the_table(tmp_path, run_python):
+    # Only the table path means something to the user: the copy it reads
+    # has no name of its own.
+    temp = tmp_path / "temp"
+    temp.mkdir()
+    result = run_python(FAIL_TO_OPEN_PIPED, input="a ||| x ||| 1\n", env={"TMPDIR": str(temp), "VAK_QUIET": "1"})
+    assert result.returncode == 0, result.stderr
+    assert result.stdout == "[Errno 24] Too many open files: '/dev/stdin'\n"
+    assert os.listdir(temp) == []
 
 
 FAIL_PIPED = """

@@ -399,6 +399,35 @@ def test_a_fifo_read_through_its_copy_keeps_the_meaning_of_a_gz_name(tmp_path, s
         assert (work / "scores.txt").read_bytes() == expected["scores.txt"]
 
 
+# Runs `python -m vak ARGS...` and prints the header of every progress line
+# that a path gets (the header given, or the one made from the path).
+SHOW_PROGRESS_HEADERS = """
+import runpy, sys
+from vak.common import progress
+view = progress.view
+def shown(source, header=None, *args, **kwargs):
+    if isinstance(source, str):
+        print("header:", header or "reading file '%s'" % source)
+    return view(source, header, *args, **kwargs)
+progress.view = shown
+sys.argv[0] = "vak"
+runpy.run_module("vak", run_name="__main__")
+"""
+
+
+def test_the_progress_line_of_a_table_read_through_its_copy_names_the_table(tmp_path, scored_from_files):
+    inputs, _ = scored_from_files
+    work = tmp_path / "fifo"
+    work.mkdir()
+    with feeding_fifos([inputs["trans"]], work, compressed=False, names=["trans.fifo"]) as (fifo,):
+        result = subprocess.run([sys.executable, "-c", SHOW_PROGRESS_HEADERS, "score", inputs["src"], inputs["trg"],
+                                 fifo, inputs["align"], "-s", "scores.txt"], cwd=str(work), env=clean_env(),
+                                capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0, result.stderr
+    headers = [line for line in result.stdout.splitlines() if line.startswith("header: ")]
+    assert headers == ["header: reading file '%s'" % fifo, "header: reading file '%s'" % inputs["align"]]
+
+
 # ---------------------------------------------------------------- iteration limit
 
 

@@ -392,8 +392,13 @@ void load(PyObject* self) {
         // (A signal handler may run while a pipe is copied.)
         const TableSource source(targets.table_path.ptr());
         check_same_table(self, targets);
-        pass_lines(self, targets, 1, source, state);
-        pass_lines(self, targets, 2, source, state);
+        try {
+            pass_lines(self, targets, 1, source, state);
+            pass_lines(self, targets, 2, source, state);
+        } catch (py::error_already_set& error) {
+            source.name_the_table(error);
+            throw;
+        }
         pass_pairs(self, targets, state);
     } catch (const TableChanged&) {
         raise(PyExc_RuntimeError, "table changed during loading");

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "shared/descriptor_path.h"
+#include "shared/interrupt_hold.h"
 #include "vak/smt/trans_models/tables/tables_binding.h"
 
 namespace vak::tables {
@@ -60,7 +62,8 @@ long system_call(Call&& call, int& error) {
 
 }  // namespace
 
-TableSource::RemovedFile::~RemovedFile() {
+TableSource::Copy::~Copy() {
+    if (descriptor >= 0) ::close(descriptor);
     if (!name.empty()) ::unlink(name.c_str());
 }
 
@@ -78,15 +81,22 @@ void TableSource::copy_from(const std::string& source) {
     in.fd = static_cast<int>(system_call([&] { return ::open(source.c_str(), O_RDONLY | O_CLOEXEC); }, error));
     if (in.fd < 0) raise_os_error(error, table_path_);
 
-    // A ".gz" name is read as gzip whatever it holds: the copy keeps it.
-    py::object ext = py::module_::import("vak.common.files").attr("get_ext")(py::handle(table_path_));
-    py::str suffix(py::str(".gz").equal(ext) ? ".gz" : "");
-    py::tuple made =
-        py::module_::import("tempfile").attr("mkstemp")(py::arg("prefix") = "vak-table-", py::arg("suffix") = suffix);
-    Descriptor out;
-    out.fd = made[0].cast<int>();
-    copy_path_ = made[1];
-    if (!fs_bytes(copy_path_.ptr(), copy_file_.name)) copy_file_.name.clear();
+    // A ".gz" name is read as gzip whatever it holds: a copy that keeps a
+    // name keeps that one.
+    const bool gzip_name =
+        py::str(".gz").equal(py::module_::import("vak.common.files").attr("get_ext")(py::handle(table_path_)));
+    py::tuple made = py::module_::import("tempfile")
+                         .attr("mkstemp")(py::arg("prefix") = "vak-table-", py::arg("suffix") = gzip_name ? ".gz" : "");
+    copy_.descriptor = made[0].cast<int>();
+    py::object named = made[1];
+    if (!fs_bytes(named.ptr(), copy_.name)) copy_.name.clear();
+    const std::string reopened = descriptor_path(copy_.descriptor);
+    if (reopened.empty()) {
+        copy_path_ = named;
+    } else {
+        copy_path_ = py::str(reopened);
+        if (::unlink(copy_.name.c_str()) == 0) copy_.name.clear();
+    }
 
     std::vector<char> block(kCopyBlock);
     for (;;) {
@@ -95,11 +105,52 @@ void TableSource::copy_from(const std::string& source) {
         if (got == 0) break;
         for (long done = 0; done < got;) {
             const long put = system_call(
-                [&] { return ::write(out.fd, block.data() + done, static_cast<std::size_t>(got - done)); }, error);
-            if (put < 0) raise_os_error(error, copy_path_.ptr());
+                [&] { return ::write(copy_.descriptor, block.data() + done, static_cast<std::size_t>(got - done)); },
+                error);
+            // A copy without a name has none to show.
+            if (put < 0) raise_os_error(error, copy_.name.empty() ? nullptr : named.ptr());
             done += put;
         }
     }
+    if (gzip_name && !reopened.empty()) {
+        try {
+            require_gzip();
+        } catch (py::error_already_set& failure) {
+            name_the_table(failure);
+            throw;
+        }
+    }
+}
+
+void TableSource::require_gzip() const {
+    // Read through its descriptor, the copy is probed for gzip content
+    // instead of being taken for gzip by its name.
+    if (truth(py::module_::import("vak.common.files").attr("is_gzipped")(copy_path_).ptr(), false)) return;
+    py::object gz = py::module_::import("gzip").attr("open")(copy_path_, "rb");
+    PyObject* line = PyObject_CallMethod(gz.ptr(), "readline", nullptr);
+    if (line == nullptr) {
+        close_after_error(gz);
+        fail();
+    }
+    Py_DECREF(line);
+    gz.attr("close")();
+}
+
+void TableSource::name_the_table(py::error_already_set& error) const {
+    if (!copy_path_ || !error.matches(PyExc_OSError)) return;
+    // Looking may fail (an OSError subclass of a script's); an interrupt
+    // met on the way is what leaves, the rest is ignored.
+    auto settle = [] {
+        if (!PyErr_ExceptionMatches(PyExc_Exception)) fail();
+        PyErr_Clear();
+    };
+    py::object value = error.value();
+    PyObject* filename = PyObject_GetAttrString(value.ptr(), "filename");
+    if (filename == nullptr) return settle();
+    const int same = PyObject_RichCompareBool(filename, copy_path_.ptr(), Py_EQ);
+    Py_DECREF(filename);
+    if (same < 0) return settle();
+    if (same == 1 && PyObject_SetAttrString(value.ptr(), "filename", table_path_) < 0) settle();
 }
 
 }  // namespace vak::tables

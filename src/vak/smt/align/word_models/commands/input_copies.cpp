@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "shared/descriptor_path.h"
 #include "shared/interrupt_hold.h"
 #include "vak/smt/align/word_models/commands/support.h"
 
@@ -28,16 +29,6 @@ bool needs_copy(py::handle path) {
     }
     const auto mode = info.attr("st_mode").cast<unsigned long>();
     return !S_ISREG(mode) && !S_ISDIR(mode);
-}
-
-// The path that opens the file of `descriptor` anew, from its start, also
-// once the file has no name; None where there is none.
-py::object descriptor_path(int descriptor) {
-    const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
-    struct stat by_path {}, by_descriptor {};
-    if (::stat(path.c_str(), &by_path) != 0 || ::fstat(descriptor, &by_descriptor) != 0) return py::none();
-    if (by_path.st_dev != by_descriptor.st_dev || by_path.st_ino != by_descriptor.st_ino) return py::none();
-    return py::str(path);
 }
 
 }  // namespace
@@ -71,10 +62,11 @@ py::object InputCopies::readable(py::handle path) {
     copy.input = py::reinterpret_borrow<py::object>(path);
     copy.descriptor = made[0].cast<int>();
     copy.named = made[1];
-    copy.path = descriptor_path(copy.descriptor);
-    if (copy.path.is_none()) {
+    const std::string reopened = descriptor_path(copy.descriptor);
+    if (reopened.empty()) {
         copy.path = copy.named;
     } else {
+        copy.path = py::str(reopened);
         os.attr("unlink")(copy.named);
         copy.named = py::none();
     }

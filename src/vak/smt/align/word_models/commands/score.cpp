@@ -64,7 +64,11 @@ py::object load_model(py::handle conf, py::handle trainer, py::handle character,
 
     py::module_ progress = py::module_::import("vak.common.progress");
     log_at("info", py::str("loading word translation distribution file: {}").format(trans_path));
-    with_block(progress.attr("view")(trans_copy),
+    // A copy's progress line names the table as the user gave it.
+    py::object trans_lines = trans_copy.is(trans_path)
+                                 ? progress.attr("view")(trans_copy)
+                                 : progress.attr("view")(trans_copy, py::str("reading file '{}'").format(trans_path));
+    with_block(trans_lines,
                [&](py::object lines) { read_trans_table(lines, src, trg, model.attr("trans_dist")); });
 
     py::object align_path = conf.attr("get")("align_path");
