@@ -5,8 +5,10 @@ like a console script; the function reads its arguments from ``sys.argv``
 after the program name, exactly as the ``vak-COMMAND`` script runs it.
 """
 
+import codecs
 import errno
 import importlib
+import io
 import os
 import signal
 import sys
@@ -33,6 +35,45 @@ def _help():
     width = max(len(name) for name in COMMANDS)
     lines += ["  %-*s %s" % (width, name, target) for name, target in COMMANDS.items()]
     return "\n".join(lines)
+
+
+def _encodes_in_pieces(encoding, errors):
+    """Whether text encoded piece by piece gives the bytes a text layer gives
+    for it: not for codecs that mark the start of a stream (utf-16, utf-32,
+    utf-8-sig) or keep a shift state between writes (iso2022, utf-7, hz)."""
+    if encoding in ("utf-8", "UTF-8"):
+        return True
+    name = codecs.lookup(encoding).name
+    if name.startswith("iso2022") or name in ("utf-7", "hz"):
+        return False
+    return "".encode(encoding, errors) == b""
+
+
+def _write_text(stream, text):
+    """stream.write(text), all of it or an error.
+
+    Under ``python -u`` (or PYTHONUNBUFFERED) the standard streams are text
+    layers straight over a raw FileIO, and the layer drops the count its raw
+    stream returns: a write taken only in part (a file size limit, a nearly
+    full disk, a pipe write cut short by a signal) would lose the rest and
+    the run end with status 0. There the text is encoded as the layer
+    encodes it and its bytes are written until all are taken."""
+    if type(stream) is io.TextIOWrapper:
+        raw = stream.buffer
+        if isinstance(raw, io.RawIOBase) and _encodes_in_pieces(stream.encoding, stream.errors):
+            stream.flush()
+            data = memoryview(text.encode(stream.encoding, stream.errors))
+            written = 0
+            while written < len(data):
+                taken = raw.write(data[written:])
+                if taken is None:
+                    raise BlockingIOError(errno.EAGAIN, "write could not complete without blocking", written)
+                if taken <= 0:
+                    raise OSError("write() returned %d for %d bytes: the output took none of them"
+                                  % (taken, len(data) - written))
+                written += taken
+            return
+    stream.write(text)
 
 
 def _end_for_failed_write(error, program):
@@ -63,7 +104,11 @@ def main(argv=None):
         try:
             if argv and sys.stdout is None:  # started without a standard output
                 raise OSError(errno.EBADF, os.strerror(errno.EBADF))
-            print(_help(), file=sys.stdout if argv else sys.stderr)
+            out = sys.stdout if argv else sys.stderr
+            if out is None:  # as print(file=None): the standard output
+                out = sys.stdout
+            if out is not None:
+                _write_text(out, _help() + "\n")
             _flush_stdout()
         except OSError as error:
             return _end_for_failed_write(error, "python -m vak")

@@ -21,6 +21,8 @@
 #include <csignal>
 #include <utility>
 
+#include "shared/text_write.h"
+
 namespace vak::standard_output {
 
 namespace detail {
@@ -74,17 +76,34 @@ inline py::object program_name() {
 }
 
 // parser.print_help(file=None) as argparse has it, less its silence: the
-// help goes to `file`, else to sys.stdout, else to sys.stderr, and a failed
-// write raises.
+// help goes to `file`, else to sys.stdout, else to sys.stderr, all of it
+// (text_write.h), and a failed write raises.
 inline void write_help(py::object parser, py::object file) {
     py::object sys = py::module_::import("sys");
     if (file.is_none()) file = sys.attr("stdout");
     if (file.is_none()) file = sys.attr("stderr");
     if (file.is_none()) return;
-    file.attr("write")(parser.attr("format_help")());
+    vak::text_write::write_text(file, parser.attr("format_help")());
 }
 
 }  // namespace detail
+
+// print(line) as the interpreter has it (line and line end in two writes to
+// the sys.stdout of the moment, nothing when it is None), writing all of
+// each (text_write.h): a write cut short raises.
+inline void print_line(pybind11::handle line) {
+    namespace py = pybind11;
+    PyObject* current = PySys_GetObject("stdout");  // borrowed
+    if (current == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "lost sys.stdout");
+        throw py::error_already_set();
+    }
+    if (current == Py_None) return;
+    // Held: the first write may run code that replaces sys.stdout.
+    py::object out = py::reinterpret_borrow<py::object>(current);
+    vak::text_write::write_text(out, py::str(line));
+    vak::text_write::write_text(out, py::str("\n"));
+}
 
 // argparse prints the help of -h and ends with status 0 even when the write
 // failed (it drops the OSError): `parser` gets a print_help that lets the

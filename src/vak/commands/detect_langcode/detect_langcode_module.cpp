@@ -45,8 +45,9 @@ void print_lang_code_list(py::handle filepaths) {
     py::object detect = global("detectLangCodeFromFileName");
     py::list codes;
     for (py::handle path : py::iter(filepaths)) codes.append(detect(path));
-    // The interpreter's print: the standard output of the moment, nothing when it is None.
-    py::module_::import("builtins").attr("print")(py::str(" ").attr("join")(codes));
+    // As print() writes: to the standard output of the moment, nothing when
+    // it is None; but all of the line, or an error (text_write.h).
+    vak::standard_output::print_line(py::str(" ").attr("join")(codes));
 }
 
 py::object create_parser() {

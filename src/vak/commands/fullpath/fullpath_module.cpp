@@ -21,8 +21,9 @@ void print_full_path_list(py::handle filepaths) {
     for (py::handle path : py::iter(filepaths)) {
         absolute.append(global("os").attr("path").attr("abspath")(path));
     }
-    // The interpreter's print: the standard output of the moment, nothing when it is None.
-    py::module_::import("builtins").attr("print")(py::str(" ").attr("join")(absolute));
+    // As print() writes: to the standard output of the moment, nothing when
+    // it is None; but all of the line, or an error (text_write.h).
+    vak::standard_output::print_line(py::str(" ").attr("join")(absolute));
 }
 
 py::object create_parser() {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "shared/text_write.h"
 #include "vak/data_structs/trees/boundary.h"
 #include "vak/data_structs/trees/fast_args.h"
 #include "vak/data_structs/trees/recursion_guard.h"
@@ -49,7 +50,10 @@ bool ensure_constants() {
 }
 
 // Writes `count` separator lines to the current sys.stdout, as print()
-// would: nothing when sys.stdout is None.
+// would: nothing when sys.stdout is None. The interpreter's text layer goes
+// through write_text, which writes all of each group where the layer itself
+// would drop what its raw stream leaves over (under `python -u`); every
+// other stream costs one type comparison per call more than its `write`.
 bool write_lines(std::int64_t& count) {
     if (count == 0) return true;
     PyObject* out = PySys_GetObject("stdout");  // borrowed
@@ -61,19 +65,27 @@ bool write_lines(std::int64_t& count) {
         count = 0;
         return true;
     }
+    const int text_layer = text_write::is_text_layer(out);
+    if (text_layer < 0) return false;
     Py_INCREF(out);
     bool ok = true;
     while (count > 0) {
         const std::int64_t lines = std::min(count, kChunkLines);
         PyObject* text = lines == kChunkLines ? (Py_INCREF(line_chunk), line_chunk)
                                               : PyUnicode_Substring(line_chunk, 0, lines * kLineLength);
-        PyObject* written = text != nullptr ? PyObject_CallMethodOneArg(out, name_write, text) : nullptr;
+        bool written = false;
+        if (text != nullptr && text_layer) {
+            written = text_write::write_text_or_error(out, text) == 0;
+        } else if (text != nullptr) {
+            PyObject* result = PyObject_CallMethodOneArg(out, name_write, text);
+            written = result != nullptr;
+            Py_XDECREF(result);
+        }
         Py_XDECREF(text);
-        if (written == nullptr) {
+        if (!written) {
             ok = false;
             break;
         }
-        Py_DECREF(written);
         count -= lines;
     }
     Py_DECREF(out);

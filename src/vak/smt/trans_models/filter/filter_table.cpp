@@ -6,6 +6,7 @@
 
 #include "shared/machine_args.h"
 #include "shared/module_globals.h"
+#include "shared/text_write.h"
 #include "vak/smt/trans_models/filter/filter.h"
 #include "vak/smt/trans_models/records/record_lines.h"
 #include "vak/smt/trans_models/records/record_text.h"
@@ -191,7 +192,7 @@ public:
         buffer_.attr("truncate")();
         if (PyUnicode_GET_LENGTH(text.ptr()) == 0) return;
         InterruptHold hold;
-        output_.attr("write")(text);
+        text_write::write_text(output_, text);
         hold.release();
     }
     // On the error path: what was written before the error goes on.
@@ -301,7 +302,9 @@ bool match_rules(py::handle rec, const std::vector<FilterRule>& rules) {
 }
 
 void save_records(py::handle save_file, py::handle records, py::handle nbest) {
-    py::object write = save_file.attr("write");
+    // All of each write, also to a text layer over a raw stream (sys.stdout
+    // under `python -u`), which would drop what the raw stream leaves over.
+    auto write = [&](py::handle text) { text_write::write_text(save_file, text); };
     py::str line_end("\n");
     auto write_record = [&](py::handle rec) {
         write(rec.attr("to_str")());

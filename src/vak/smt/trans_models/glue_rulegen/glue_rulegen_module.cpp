@@ -14,6 +14,7 @@
 #include "shared/module_entry.h"
 #include "shared/module_globals.h"
 #include "shared/standard_output.h"
+#include "shared/text_write.h"
 #include "vak/smt/trans_models/records/record_lines.h"
 #include "vak/smt/trans_models/records/record_text.h"
 #include "vak/smt/trans_models/rule_tools/glue_labels.h"
@@ -109,7 +110,8 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
 
         std::string text;
         labels.write(text);
-        py::object write = output.attr("write");
+        // All of each line, also to a text layer over a raw stream.
+        auto write = [&](py::handle line) { vak::text_write::write_text(output, line); };
         std::size_t begin = 0;
         std::optional<vak::InterruptHold> hold;
         if (save_path) hold.emplace();

@@ -14,6 +14,7 @@
 #include "shared/module_entry.h"
 #include "shared/module_globals.h"
 #include "shared/standard_output.h"
+#include "shared/text_write.h"
 #include "vak/smt/trans_models/rule_tools/extract_convert.h"
 #include "vak/smt/trans_models/rule_tools/tool_io.h"
 
@@ -135,7 +136,9 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
     // each converted line as soon as it is made, in one write.
     std::optional<vak::rule_tools::TextSink> sink;
     if (save_path) sink.emplace(vak::rule_tools::TextSink::for_own_stream(output));
-    py::object write = output.attr("write");
+    // All of each write, also to a text layer over a raw stream (sys.stdout
+    // under `python -u`), which would drop what the raw stream leaves over.
+    auto write = [&](py::handle text) { vak::text_write::write_text(output, text); };
     std::string line_text;
     vak::rule_tools::ConvertScratch scratch;
     auto emit = [&](std::string& text) {

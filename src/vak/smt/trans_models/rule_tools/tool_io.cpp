@@ -5,6 +5,8 @@
 #include <string>
 
 #include "shared/machine_args.h"
+#include "shared/stream_write.h"
+#include "shared/text_write.h"
 #include "vak/smt/trans_models/records/record_text.h"
 
 namespace vak::rule_tools {
@@ -225,7 +227,7 @@ TextSink TextSink::for_own_stream(py::handle stream) {
         sink.bytes_ = true;
         return sink;
     }
-    return TextSink(stream.attr("write"));
+    return TextSink(py::reinterpret_borrow<py::object>(stream));
 }
 
 void TextSink::flush() {
@@ -233,7 +235,11 @@ void TextSink::flush() {
     py::object piece = bytes_ ? py::object(py::bytes(text_.data(), text_.size())) : py::object(text_of(text_));
     text_.clear();
     InterruptHold hold;
-    checked(PyObject_CallOneArg(write_.ptr(), piece.ptr()));
+    if (bytes_) {
+        chunked::write_all(stream_, piece);
+    } else {
+        text_write::write_text(stream_, piece);
+    }
     hold.release();
 }
 
