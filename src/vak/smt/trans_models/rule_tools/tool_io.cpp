@@ -5,8 +5,6 @@
 #include <string>
 
 #include "shared/machine_args.h"
-#include "shared/stream_write.h"
-#include "shared/text_write.h"
 #include "vak/smt/trans_models/records/record_text.h"
 
 namespace vak::rule_tools {
@@ -227,7 +225,7 @@ TextSink TextSink::for_own_stream(py::handle stream) {
         sink.bytes_ = true;
         return sink;
     }
-    return TextSink(py::reinterpret_borrow<py::object>(stream));
+    return TextSink(stream.attr("write"));
 }
 
 void TextSink::flush() {
@@ -235,11 +233,7 @@ void TextSink::flush() {
     py::object piece = bytes_ ? py::object(py::bytes(text_.data(), text_.size())) : py::object(text_of(text_));
     text_.clear();
     InterruptHold hold;
-    if (bytes_) {
-        chunked::write_all(stream_, piece);
-    } else {
-        text_write::write_text(stream_, piece);
-    }
+    checked(PyObject_CallOneArg(write_.ptr(), piece.ptr()));
     hold.release();
 }
 

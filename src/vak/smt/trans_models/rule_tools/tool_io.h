@@ -87,14 +87,11 @@ VAK_CORE_API ViewedPath view_path(py::handle path, py::handle header, py::handle
 // universal newlines; false for anything else (read it line by line then).
 VAK_CORE_API bool text_stream_layer(py::handle stream, py::object& buffer, Decoding& decoding);
 
-// Output text gathered in C++ and handed to a stream in large pieces; each
-// piece is written under an InterruptHold (shared/interrupt_hold.h), and all
-// of it, also where the stream's layers would drop what a raw stream below
-// leaves over (shared/text_write.h, shared/stream_write.h).
+// Output text gathered in C++ and handed to `write` in large pieces; each
+// piece is written under an InterruptHold (shared/interrupt_hold.h).
 class VAK_CORE_API TextSink {
 public:
-    // Text pieces for the text stream `stream`.
-    explicit TextSink(py::object stream) : stream_(std::move(stream)) {}
+    explicit TextSink(py::object write) : write_(std::move(write)) {}
     // For a text stream opened here: when it encodes UTF-8, the pieces go
     // as bytes straight to its binary layer (the text is well-formed UTF-8,
     // and a "\n" is written as "\n" on this platform); else as text.
@@ -107,7 +104,7 @@ public:
 
 private:
     static constexpr std::size_t kThreshold = std::size_t(1) << 20;
-    py::object stream_;  // with bytes_, the binary layer's `write`
+    py::object write_;
     std::string text_;
     bool bytes_ = false;
 };
