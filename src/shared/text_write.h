@@ -17,9 +17,10 @@
 // over a raw stream would lose its translation here).
 //
 // Nothing about a stream is kept between calls: sys.stdout may be another
-// object at the next one. What is kept, the io module's own types, cannot be
-// replaced. Costs a caller whose stream is not the text layer one pointer
-// comparison; the text layer over a buffer, one attribute lookup more.
+// object at the next one. What is kept, the io module's own types and a few
+// attribute names, cannot be replaced. A stream that is not the text layer
+// costs one pointer comparison more than its `write`; the text layer over a
+// buffer, one attribute lookup more.
 // Header-only so that modules can use it without a change to vakcore.
 #pragma once
 
@@ -37,79 +38,104 @@ namespace detail {
 
 namespace py = pybind11;
 
-struct IoTypes {
+struct IoState {
     PyObject* text_layer = nullptr;       // io.TextIOWrapper
     PyObject* raw_file = nullptr;         // io.FileIO
     PyObject* buffered_writer = nullptr;  // io.BufferedWriter
     PyObject* buffered_random = nullptr;  // io.BufferedRandom
+    // Interned attribute names.
+    PyObject* buffer = nullptr;
+    PyObject* write = nullptr;
+    PyObject* flush = nullptr;
+    PyObject* encoding = nullptr;
+    PyObject* errors = nullptr;  // the last one filled: set means all are
 };
 
-// The types, looked up once per module and held for the life of the
-// process; nullptr with the error set when the io module cannot give them.
-inline const IoTypes* io_types() noexcept {
-    static IoTypes types;
-    if (types.buffered_random != nullptr) return &types;
+// The state, made once per module and held for the life of the process;
+// nullptr with the error set when it cannot be made.
+inline const IoState* io_state() noexcept {
+    static IoState state;
+    if (state.errors != nullptr) return &state;
+    IoState found;
     PyObject* io = PyImport_ImportModule("_io");
-    if (io == nullptr) return nullptr;
-    IoTypes found;
-    found.text_layer = PyObject_GetAttrString(io, "TextIOWrapper");
-    found.raw_file = found.text_layer ? PyObject_GetAttrString(io, "FileIO") : nullptr;
-    found.buffered_writer = found.raw_file ? PyObject_GetAttrString(io, "BufferedWriter") : nullptr;
-    found.buffered_random = found.buffered_writer ? PyObject_GetAttrString(io, "BufferedRandom") : nullptr;
-    Py_DECREF(io);
-    if (found.buffered_random == nullptr) {
-        Py_XDECREF(found.text_layer);
-        Py_XDECREF(found.raw_file);
-        Py_XDECREF(found.buffered_writer);
+    if (io != nullptr) {
+        found.text_layer = PyObject_GetAttrString(io, "TextIOWrapper");
+        found.raw_file = found.text_layer ? PyObject_GetAttrString(io, "FileIO") : nullptr;
+        found.buffered_writer = found.raw_file ? PyObject_GetAttrString(io, "BufferedWriter") : nullptr;
+        found.buffered_random = found.buffered_writer ? PyObject_GetAttrString(io, "BufferedRandom") : nullptr;
+        Py_DECREF(io);
+    }
+    PyObject** names[] = {&found.buffer, &found.write, &found.flush, &found.encoding, &found.errors};
+    const char* texts[] = {"buffer", "write", "flush", "encoding", "errors"};
+    for (std::size_t k = 0; k < 5 && found.buffered_random != nullptr; ++k) {
+        *names[k] = PyUnicode_InternFromString(texts[k]);
+        if (*names[k] == nullptr) break;
+    }
+    if (found.errors == nullptr) {
+        for (PyObject* held : {found.text_layer, found.raw_file, found.buffered_writer, found.buffered_random,
+                               found.buffer, found.write, found.flush, found.encoding}) {
+            Py_XDECREF(held);
+        }
         return nullptr;
     }
-    // Another thread may have filled them meanwhile: the same objects.
-    if (types.buffered_random == nullptr) {
-        types = found;
+    // Another thread may have made it meanwhile: the same objects, kept once.
+    if (state.errors == nullptr) {
+        state = found;
     } else {
-        Py_DECREF(found.text_layer);
-        Py_DECREF(found.raw_file);
-        Py_DECREF(found.buffered_writer);
-        Py_DECREF(found.buffered_random);
+        for (PyObject* held : {found.text_layer, found.raw_file, found.buffered_writer, found.buffered_random,
+                               found.buffer, found.write, found.flush, found.encoding, found.errors}) {
+            Py_DECREF(held);
+        }
     }
-    return &types;
+    return &state;
 }
 
-inline const IoTypes& checked_io_types() {
-    const IoTypes* types = io_types();
-    if (types == nullptr) throw py::error_already_set();
-    return *types;
+inline const IoState& checked_io_state() {
+    const IoState* state = io_state();
+    if (state == nullptr) throw py::error_already_set();
+    return *state;
 }
 
-// The raw stream beneath `stream` when `stream` is exactly the text layer
-// and its buffer is raw (no buffer of the io module between them); a null
-// object otherwise.
-inline py::object raw_buffer_of(py::handle stream) {
-    const IoTypes& types = checked_io_types();
-    if (reinterpret_cast<PyObject*>(Py_TYPE(stream.ptr())) != types.text_layer) return py::object();
-    py::object buffer = stream.attr("buffer");
+inline py::object checked(PyObject* result) {
+    if (result == nullptr) throw py::error_already_set();
+    return py::reinterpret_steal<py::object>(result);
+}
+
+// Whether `buffer`, the buffer of a text layer, is a raw stream: no buffer
+// of the io module.
+inline bool is_raw(py::handle buffer, const IoState& state) {
     PyObject* type = reinterpret_cast<PyObject*>(Py_TYPE(buffer.ptr()));
-    if (type == types.raw_file) return buffer;
-    if (type == types.buffered_writer || type == types.buffered_random) return py::object();
-    py::object raw_base = py::module_::import("io").attr("RawIOBase");
-    return py::isinstance(buffer, raw_base) ? buffer : py::object();
+    if (type == state.raw_file) return true;
+    if (type == state.buffered_writer || type == state.buffered_random) return false;
+    return py::isinstance(buffer, py::module_::import("io").attr("RawIOBase"));
 }
 
 // Whether text encoded piece by piece gives the bytes the text layer gives
 // for it. Not for codecs whose bytes depend on what the stream had before:
 // those that mark the start of a stream (utf-16, utf-32, utf-8-sig: the
-// layer writes the mark once) or keep a shift state from one write to the
-// next (the iso2022 family, utf-7, hz). Those are left to the layer.
+// layer writes the mark once, or never on a stream it cannot seek) or keep
+// a shift state from one write to the next (the iso2022 family, utf-7, hz).
+// Those are left to the layer.
 inline bool encodes_in_pieces(const char* encoding, const char* errors) {
     if (std::strcmp(encoding, "utf-8") == 0 || std::strcmp(encoding, "UTF-8") == 0) return true;
     py::object codec = py::module_::import("codecs").attr("lookup")(py::str(encoding));
     const std::string name = py::str(codec.attr("name"));
     if (name.rfind("iso2022", 0) == 0 || name == "utf-7" || name == "hz") return false;
-    PyObject* mark = PyUnicode_AsEncodedString(py::str("").ptr(), encoding, errors);
-    if (mark == nullptr) throw py::error_already_set();
-    const bool none = PyBytes_GET_SIZE(mark) == 0;
-    Py_DECREF(mark);
-    return none;
+    py::object mark = checked(PyUnicode_AsEncodedString(py::str("").ptr(), encoding, errors));
+    return PyBytes_GET_SIZE(mark.ptr()) == 0;
+}
+
+// The bytes of `text` as the text layer `stream` would write them, or a
+// null object when the layer must write them itself.
+inline py::object encoded_for(py::handle stream, py::handle text, const IoState& state) {
+    py::object encoding = checked(PyObject_GetAttr(stream.ptr(), state.encoding));
+    py::object errors = checked(PyObject_GetAttr(stream.ptr(), state.errors));
+    if (!PyUnicode_Check(encoding.ptr()) || !PyUnicode_Check(errors.ptr())) return py::object();
+    const char* encoding_name = PyUnicode_AsUTF8(encoding.ptr());
+    const char* errors_name = encoding_name != nullptr ? PyUnicode_AsUTF8(errors.ptr()) : nullptr;
+    if (errors_name == nullptr) throw py::error_already_set();
+    if (!encodes_in_pieces(encoding_name, errors_name)) return py::object();
+    return checked(PyUnicode_AsEncodedString(text.ptr(), encoding_name, errors_name));
 }
 
 }  // namespace detail
@@ -122,25 +148,18 @@ inline bool encodes_in_pieces(const char* encoding, const char* errors) {
 // pybind11::error_already_set.
 inline void write_text(pybind11::handle stream, pybind11::handle text) {
     namespace py = pybind11;
-    py::object raw = detail::raw_buffer_of(stream);
-    if (raw && PyUnicode_Check(text.ptr())) {
-        py::object encoding = stream.attr("encoding");
-        py::object errors = stream.attr("errors");
-        if (PyUnicode_Check(encoding.ptr()) && PyUnicode_Check(errors.ptr())) {
-            const char* encoding_name = PyUnicode_AsUTF8(encoding.ptr());
-            const char* errors_name = encoding_name ? PyUnicode_AsUTF8(errors.ptr()) : nullptr;
-            if (errors_name == nullptr) throw py::error_already_set();
-            if (detail::encodes_in_pieces(encoding_name, errors_name)) {
-                stream.attr("flush")();
-                PyObject* data = PyUnicode_AsEncodedString(text.ptr(), encoding_name, errors_name);
-                if (data == nullptr) throw py::error_already_set();
-                py::object bytes = py::reinterpret_steal<py::object>(data);
-                chunked::write_all(raw.attr("write"), bytes);
+    const detail::IoState& state = detail::checked_io_state();
+    if (reinterpret_cast<PyObject*>(Py_TYPE(stream.ptr())) == state.text_layer && PyUnicode_Check(text.ptr())) {
+        py::object buffer = detail::checked(PyObject_GetAttr(stream.ptr(), state.buffer));
+        if (detail::is_raw(buffer, state)) {
+            if (py::object data = detail::encoded_for(stream, text, state)) {
+                detail::checked(PyObject_CallMethodNoArgs(stream.ptr(), state.flush));
+                chunked::write_all(detail::checked(PyObject_GetAttr(buffer.ptr(), state.write)), data);
                 return;
             }
         }
     }
-    stream.attr("write")(text);
+    detail::checked(PyObject_CallMethodOneArg(stream.ptr(), state.write, text.ptr()));
 }
 
 // Whether `stream` is exactly the text layer, the only stream that
@@ -149,9 +168,9 @@ inline void write_text(pybind11::handle stream, pybind11::handle text) {
 // `write` for every other stream; -1 with the error set when the io module
 // cannot give its types.
 inline int is_text_layer(PyObject* stream) noexcept {
-    const detail::IoTypes* types = detail::io_types();
-    if (types == nullptr) return -1;
-    return reinterpret_cast<PyObject*>(Py_TYPE(stream)) == types->text_layer ? 1 : 0;
+    const detail::IoState* state = detail::io_state();
+    if (state == nullptr) return -1;
+    return reinterpret_cast<PyObject*>(Py_TYPE(stream)) == state->text_layer ? 1 : 0;
 }
 
 // write_text for C-level callers: 0, or -1 with the Python error set.
