@@ -252,7 +252,7 @@ def test_text_layer_over_a_raw_stream_that_stops_taking_raises(monkeypatch, call
         ("utf-8", "é"),
         ("latin-1", "é"),
         ("cp1252", "é"),
-        ("utf-16", "x"),  # the byte order mark comes once, before the first text
+        ("utf-16", "x"),  # a byte order mark is the layer's to write (none before each write)
         ("utf-32", ""),
         ("utf-8-sig", "x"),
         ("iso2022_jp", "日本"),  # the caller's text leaves a shift state open
