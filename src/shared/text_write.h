@@ -138,6 +138,24 @@ inline py::object encoded_for(py::handle stream, py::handle text, const IoState&
     return checked(PyUnicode_AsEncodedString(text.ptr(), encoding_name, errors_name));
 }
 
+// When `stream` is exactly the text layer over a raw stream and `text` a
+// str: writes `text` past the layer as write_text tells, and returns true.
+// Otherwise returns false having written nothing: the stream's `write` is
+// to take the text.
+inline bool write_past_text_layer(py::handle stream, py::handle text) {
+    const IoState& state = checked_io_state();
+    if (reinterpret_cast<PyObject*>(Py_TYPE(stream.ptr())) != state.text_layer || !PyUnicode_Check(text.ptr())) {
+        return false;
+    }
+    py::object buffer = checked(PyObject_GetAttr(stream.ptr(), state.buffer));
+    if (!is_raw(buffer, state)) return false;
+    py::object data = encoded_for(stream, text, state);
+    if (!data) return false;
+    checked(PyObject_CallMethodNoArgs(stream.ptr(), state.flush));
+    chunked::write_all(checked(PyObject_GetAttr(buffer.ptr(), state.write)), data);
+    return true;
+}
+
 }  // namespace detail
 
 // stream.write(text), except for the text layer over a raw stream: there
@@ -147,19 +165,17 @@ inline py::object encoded_for(py::handle stream, py::handle text, const IoState&
 // have to wait; OSError when it takes nothing). Throws
 // pybind11::error_already_set.
 inline void write_text(pybind11::handle stream, pybind11::handle text) {
-    namespace py = pybind11;
+    if (detail::write_past_text_layer(stream, text)) return;
     const detail::IoState& state = detail::checked_io_state();
-    if (reinterpret_cast<PyObject*>(Py_TYPE(stream.ptr())) == state.text_layer && PyUnicode_Check(text.ptr())) {
-        py::object buffer = detail::checked(PyObject_GetAttr(stream.ptr(), state.buffer));
-        if (detail::is_raw(buffer, state)) {
-            if (py::object data = detail::encoded_for(stream, text, state)) {
-                detail::checked(PyObject_CallMethodNoArgs(stream.ptr(), state.flush));
-                chunked::write_all(detail::checked(PyObject_GetAttr(buffer.ptr(), state.write)), data);
-                return;
-            }
-        }
-    }
     detail::checked(PyObject_CallMethodOneArg(stream.ptr(), state.write, text.ptr()));
+}
+
+// The same for a caller that looked up the stream's `write` once before
+// (so that a stream without one fails where it always did): `write(text)`
+// for every stream but the text layer over a raw stream.
+inline void write_text(pybind11::handle stream, pybind11::handle write, pybind11::handle text) {
+    if (detail::write_past_text_layer(stream, text)) return;
+    detail::checked(PyObject_CallOneArg(write.ptr(), text.ptr()));
 }
 
 // Whether `stream` is exactly the text layer, the only stream that

@@ -302,9 +302,10 @@ bool match_rules(py::handle rec, const std::vector<FilterRule>& rules) {
 }
 
 void save_records(py::handle save_file, py::handle records, py::handle nbest) {
+    py::object write_method = save_file.attr("write");
     // All of each write, also to a text layer over a raw stream (sys.stdout
     // under `python -u`), which would drop what the raw stream leaves over.
-    auto write = [&](py::handle text) { text_write::write_text(save_file, text); };
+    auto write = [&](py::handle text) { text_write::write_text(save_file, write_method, text); };
     py::str line_end("\n");
     auto write_record = [&](py::handle rec) {
         write(rec.attr("to_str")());

@@ -110,8 +110,9 @@ void glue_rulegen(py::object src_rule_table, py::object save_rules, py::object p
 
         std::string text;
         labels.write(text);
+        py::object write_method = output.attr("write");
         // All of each line, also to a text layer over a raw stream.
-        auto write = [&](py::handle line) { vak::text_write::write_text(output, line); };
+        auto write = [&](py::handle line) { vak::text_write::write_text(output, write_method, line); };
         std::size_t begin = 0;
         std::optional<vak::InterruptHold> hold;
         if (save_path) hold.emplace();

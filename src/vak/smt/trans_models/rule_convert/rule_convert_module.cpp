@@ -136,9 +136,10 @@ void convert_travatar_extract(py::object src_file, py::object save_file, py::obj
     // each converted line as soon as it is made, in one write.
     std::optional<vak::rule_tools::TextSink> sink;
     if (save_path) sink.emplace(vak::rule_tools::TextSink::for_own_stream(output));
+    py::object write_method = output.attr("write");
     // All of each write, also to a text layer over a raw stream (sys.stdout
     // under `python -u`), which would drop what the raw stream leaves over.
-    auto write = [&](py::handle text) { vak::text_write::write_text(output, text); };
+    auto write = [&](py::handle text) { vak::text_write::write_text(output, write_method, text); };
     std::string line_text;
     vak::rule_tools::ConvertScratch scratch;
     auto emit = [&](std::string& text) {
