@@ -279,3 +279,17 @@ def test_help_of_the_launcher_to_a_raw_stream_that_takes_little(monkeypatch):
     monkeypatch.setattr(sys, "stdout", text_layer(raw))
     assert launcher.main(["--help"]) == 0
     assert raw.data.getvalue().decode() == launcher._help() + "\n"
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda output: rule_filter.saveRecords(output, [], 0),
+        lambda output: rule_convert.convertTravatarExtract([], output),
+        lambda output: glue_rulegen.glueRulegen([], output),
+    ],
+    ids=["saveRecords", "convertTravatarExtract", "glueRulegen"],
+)
+def test_an_output_without_write_is_refused_also_with_nothing_to_write(call):
+    with pytest.raises(AttributeError, match="has no attribute 'write'"):
+        call(object())
