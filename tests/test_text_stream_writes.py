@@ -215,9 +215,12 @@ def expected_text(call, monkeypatch):
     return stream.getvalue()
 
 
-def text_layer(raw, encoding="utf-8", errors="strict"):
-    """sys.stdout as the interpreter makes it under -u: a text layer straight over a raw stream."""
-    return io.TextIOWrapper(raw, encoding=encoding, errors=errors, write_through=True)
+def text_layer(raw, monkeypatch, encoding="utf-8", errors="strict"):
+    """sys.stdout as the interpreter makes it under -u: a text layer straight over a raw stream,
+    standing in for the interpreter's own standard output."""
+    layer = io.TextIOWrapper(raw, encoding=encoding, errors=errors, write_through=True)
+    monkeypatch.setattr(sys, "__stdout__", layer)
+    return layer
 
 
 @pytest.mark.parametrize("most", [1, 7, 4096])
@@ -225,7 +228,7 @@ def text_layer(raw, encoding="utf-8", errors="strict"):
 def test_text_layer_over_a_raw_stream_gets_all_of_the_text(monkeypatch, call, most):
     expected = expected_text(CALLS[call], monkeypatch)
     raw = Trickle(most)
-    CALLS[call](text_layer(raw), monkeypatch)
+    CALLS[call](text_layer(raw, monkeypatch), monkeypatch)
     assert raw.data.getvalue().decode() == expected
 
 
@@ -242,7 +245,7 @@ def test_text_layer_over_a_raw_stream_that_stops_taking_raises(monkeypatch, call
     expected = expected_text(CALLS[call], monkeypatch)
     raw = Trickle(5, writes=2, then=then)
     with pytest.raises(error, match=message):
-        CALLS[call](text_layer(raw), monkeypatch)
+        CALLS[call](text_layer(raw, monkeypatch), monkeypatch)
     assert raw.data.getvalue() == expected.encode()[:10]
 
 
@@ -268,15 +271,15 @@ def test_text_layer_over_a_raw_stream_gets_the_bytes_the_layer_makes(monkeypatch
         layer.flush()
 
     buffered = Collect()
-    run(text_layer(buffered, encoding, "backslashreplace"))
+    run(text_layer(buffered, monkeypatch, encoding, "backslashreplace"))
     raw = Trickle(1 << 20)
-    run(text_layer(raw, encoding, "backslashreplace"))
+    run(text_layer(raw, monkeypatch, encoding, "backslashreplace"))
     assert raw.data.getvalue() == buffered.data.getvalue()
 
 
 def test_help_of_the_launcher_to_a_raw_stream_that_takes_little(monkeypatch):
     raw = Trickle(3)
-    monkeypatch.setattr(sys, "stdout", text_layer(raw))
+    monkeypatch.setattr(sys, "stdout", text_layer(raw, monkeypatch))
     assert launcher.main(["--help"]) == 0
     assert raw.data.getvalue().decode() == launcher._help() + "\n"
 
@@ -293,3 +296,16 @@ def test_help_of_the_launcher_to_a_raw_stream_that_takes_little(monkeypatch):
 def test_an_output_without_write_is_refused_also_with_nothing_to_write(call):
     with pytest.raises(AttributeError, match="has no attribute 'write'"):
         call(object())
+
+
+@pytest.mark.parametrize("call", ["printFullPathList", "filterTable"])
+def test_a_text_layer_of_the_program_keeps_its_line_ends(monkeypatch, call):
+    # Not a standard stream: the program's layer may translate line ends, so
+    # it writes the text itself.
+    raw = Trickle(1 << 20)
+    layer = io.TextIOWrapper(raw, encoding="utf-8", newline="\r\n", write_through=True)
+    CALLS[call](layer, monkeypatch)
+    if not layer.closed:  # the rule tools close their output
+        layer.flush()
+    expected = expected_text(CALLS[call], monkeypatch)
+    assert raw.data.getvalue().decode() == expected.replace("\n", "\r\n")

@@ -58,7 +58,9 @@ def _write_text(stream, text):
     full disk, a pipe write cut short by a signal) would lose the rest and
     the run end with status 0. There the text is encoded as the layer
     encodes it and its bytes are written until all are taken."""
-    if type(stream) is io.TextIOWrapper:
+    # Only the interpreter's own streams, which translate no line ends here:
+    # a program's own layer may, and its newline setting cannot be read.
+    if type(stream) is io.TextIOWrapper and (stream is sys.__stdout__ or stream is sys.__stderr__):
         raw = stream.buffer
         if isinstance(raw, io.RawIOBase) and _encodes_in_pieces(stream.encoding, stream.errors):
             stream.flush()

@@ -12,9 +12,11 @@
 // of the text layer with a `write` of its own) gets the text through its own
 // `write`, as before.
 //
-// Line ends are written as they are: the interpreter's standard streams
-// translate none on this platform (a text layer made with newline="\r\n"
-// over a raw stream would lose its translation here).
+// Only the interpreter's own standard streams (sys.__stdout__ and
+// sys.__stderr__) are written past their layer: line ends are written as
+// they are, and those streams translate none on this platform. A text layer
+// that a program builds itself over a raw stream may translate them (its
+// newline setting cannot be read), so it keeps its own `write`.
 //
 // Nothing about a stream is kept between calls: sys.stdout may be another
 // object at the next one. What is kept, the io module's own types and a few
@@ -138,8 +140,8 @@ inline py::object encoded_for(py::handle stream, py::handle text, const IoState&
     return checked(PyUnicode_AsEncodedString(text.ptr(), encoding_name, errors_name));
 }
 
-// When `stream` is exactly the text layer over a raw stream and `text` a
-// str: writes `text` past the layer as write_text tells, and returns true.
+// When `stream` is a standard stream that is exactly the text layer over a
+// raw stream and `text` a str: writes `text` past the layer as write_text tells, and returns true.
 // Otherwise returns false having written nothing: the stream's `write` is
 // to take the text.
 inline bool write_past_text_layer(py::handle stream, py::handle text) {
@@ -147,6 +149,8 @@ inline bool write_past_text_layer(py::handle stream, py::handle text) {
     if (reinterpret_cast<PyObject*>(Py_TYPE(stream.ptr())) != state.text_layer || !PyUnicode_Check(text.ptr())) {
         return false;
     }
+    // (Borrowed, compared only: nothing runs between the lookups and the test.)
+    if (stream.ptr() != PySys_GetObject("__stdout__") && stream.ptr() != PySys_GetObject("__stderr__")) return false;
     py::object buffer = checked(PyObject_GetAttr(stream.ptr(), state.buffer));
     if (!is_raw(buffer, state)) return false;
     py::object data = encoded_for(stream, text, state);
@@ -158,7 +162,8 @@ inline bool write_past_text_layer(py::handle stream, py::handle text) {
 
 }  // namespace detail
 
-// stream.write(text), except for the text layer over a raw stream: there
+// stream.write(text), except for a standard stream that is the text layer
+// over a raw stream: there
 // what the layer still holds is flushed first, then `text` (a str) is
 // encoded with the stream's encoding and errors and written all, or an
 // error is raised (OSError of the raw stream; BlockingIOError when it would
