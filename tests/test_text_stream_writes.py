@@ -10,15 +10,13 @@ never end with status 0 (or return) with a part of their text lost."""
 
 import io
 import os
-import resource
-import signal
 import subprocess
 import sys
-import time
 
 import pytest
 
 import vak.__main__ as launcher
+from raw_streams import Trickle, file_size_limit, read_while_signalling
 from vak.commands import detect_langcode, fullpath
 from vak.data_structs import trees
 from vak.smt.trans_models import filter as rule_filter
@@ -39,13 +37,6 @@ def flat_tree(label, leaves):
 
 
 SEPARATOR = "-" * 23 + "\n"
-
-
-def file_size_limit(limit):
-    def limit_size():
-        hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
-        resource.setrlimit(resource.RLIMIT_FSIZE, (limit if hard == resource.RLIM_INFINITY else min(limit, hard), hard))
-    return limit_size
 
 
 TREES_CALL = ("from vak.data_structs import trees\n"
@@ -111,55 +102,13 @@ def test_text_under_u_is_written_all_to_a_pipe_that_signals_interrupt(tmp_path, 
     # A signal that lands while a write to a pipe waits for its reader ends the write early, with
     # the count of what went through. The reader here reads slowly while signals keep coming.
     code, expected = PIPE_WRITERS[writer]
-    code = ("import signal, sys\n"
-            "signal.signal(signal.SIGUSR1, lambda *args: None)\n"
-            "print('ready', file=sys.stderr, flush=True)\n"
-            + code +
-            "signal.signal(signal.SIGUSR1, signal.SIG_IGN)\n")
-    child = subprocess.Popen([sys.executable, "-u", "-c", code], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                             cwd=str(tmp_path), env=clean_env())
-    try:
-        assert child.stderr.readline() == b"ready\n"
-        data = bytearray()
-        while True:
-            child.send_signal(signal.SIGUSR1)
-            time.sleep(0.001)
-            piece = child.stdout.read1(8192)
-            if not piece:
-                break
-            data += piece
-        assert child.wait(timeout=60) == 0, child.stderr.read()
-    finally:
-        if child.poll() is None:
-            child.kill()
-            child.wait()
+    data = read_while_signalling(code, cwd=str(tmp_path), env=clean_env())
     expected = expected.encode()
     # Not compared by pytest's own report, whose diff of texts this long takes minutes.
-    same = bytes(data) == expected
+    same = data == expected
     first_difference = next((k for k, (a, b) in enumerate(zip(data, expected)) if a != b),
                             min(len(data), len(expected)))
     assert same, "%d bytes of %d written, the first difference at %d" % (len(data), len(expected), first_difference)
-
-
-class Trickle(io.RawIOBase):
-    """A raw stream that takes at most `most` bytes a write and says how many; after `writes`
-    writes it answers `then` (None: it would have to wait) without taking anything."""
-
-    def __init__(self, most, writes=None, then=None):
-        self.most, self.writes, self.then = most, writes, then
-        self.data = io.BytesIO()
-
-    def writable(self):
-        return True
-
-    def write(self, b):
-        if self.writes is not None:
-            if self.writes == 0:
-                return self.then
-            self.writes -= 1
-        piece = bytes(memoryview(b)[: self.most])
-        self.data.write(piece)
-        return len(piece)
 
 
 class Collect(io.BufferedIOBase):

@@ -6,16 +6,14 @@ up, a file size limit, a signal during a write to a pipe) and return the count, 
 it would have to wait. `progress.pipe_view` writes to the binary standard output, `files.load` to
 a stream of the caller's."""
 
-import io
 import os
-import resource
-import signal
 import subprocess
 import sys
-import time
 
 import pytest
 
+import raw_streams
+from raw_streams import file_size_limit, read_while_signalling
 from vak.common import files, progress
 
 SIZE = 1500 * 1000  # more than the file size limit below, and than a pipe holds
@@ -33,13 +31,6 @@ WRITERS = {
     "pipe_view": "from vak.common import progress\nprogress.pipe_view([sys.argv[1]])\n",
     "load": "from vak.common import files\nfiles.load(sys.argv[1], sys.stdout.buffer, progress=False)\n",
 }
-
-
-def file_size_limit(limit):
-    def limit_size():
-        hard = resource.getrlimit(resource.RLIMIT_FSIZE)[1]
-        resource.setrlimit(resource.RLIMIT_FSIZE, (limit if hard == resource.RLIM_INFINITY else min(limit, hard), hard))
-    return limit_size
 
 
 @pytest.mark.parametrize("unbuffered", ["-u", "PYTHONUNBUFFERED"])
@@ -66,51 +57,11 @@ def test_output_cut_short_by_a_full_file_is_an_error(tmp_path, source, writer, u
 def test_pipe_view_under_u_writes_all_to_a_pipe_that_signals_interrupt(tmp_path, source):
     # A signal that lands while a write to a pipe waits for its reader ends the write early, with
     # the count of what went through. The reader here reads slowly while signals keep coming.
-    code = ("import signal, sys\n"
-            "signal.signal(signal.SIGUSR1, lambda *args: None)\n"
-            "from vak.common import progress\n"
-            "print('ready', file=sys.stderr, flush=True)\n"
-            "progress.pipe_view([sys.argv[1]])\n"
-            "signal.signal(signal.SIGUSR1, signal.SIG_IGN)\n")
-    child = subprocess.Popen([sys.executable, "-u", "-c", code, str(source)], stdout=subprocess.PIPE,
-                             stderr=subprocess.PIPE, cwd=str(tmp_path))
-    try:
-        assert child.stderr.readline() == b"ready\n"
-        data = bytearray()
-        while True:
-            child.send_signal(signal.SIGUSR1)
-            time.sleep(0.001)
-            piece = child.stdout.read1(8192)
-            if not piece:
-                break
-            data += piece
-        assert child.wait(timeout=60) == 0, child.stderr.read()
-    finally:
-        if child.poll() is None:
-            child.kill()
-            child.wait()
-    assert data == source.read_bytes()
+    assert read_while_signalling(WRITERS["pipe_view"], [str(source)], cwd=str(tmp_path)) == source.read_bytes()
 
 
-class Trickle(io.RawIOBase):
-    """A raw stream that takes at most `most` bytes a write and says how many; after `writes`
-    writes it answers `then` (None: it would have to wait) without taking anything."""
-
-    def __init__(self, most, writes=None, then=None):
-        self.most, self.writes, self.then = most, writes, then
-        self.data = io.BytesIO()
-
-    def writable(self):
-        return True
-
-    def write(self, b):
-        if self.writes is not None:
-            if self.writes == 0:
-                return self.then
-            self.writes -= 1
-        piece = bytes(memoryview(b)[: self.most])
-        self.data.write(piece)
-        return len(piece)
+class Trickle(raw_streams.Trickle):
+    """A trickling raw stream that can seek, as files.load asks of its output."""
 
     def seek(self, offset, whence=0):
         return self.data.seek(offset, whence)

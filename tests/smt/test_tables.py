@@ -14,6 +14,7 @@ import weakref
 
 import pytest
 
+from open_files import wait_for_open_files
 from vak.common import logging as vak_logging
 from vak.data_structs import da_trie
 from vak.smt.trans_models import records, tables
@@ -236,17 +237,6 @@ def test_table_from_a_pipe(tmp_path, compressed, source):
     assert os.listdir(temp) == []  # the copy of the pipe is gone
 
 
-def open_links(pid):
-    """What the open descriptors of process `pid` lead to."""
-    links = []
-    for fd in os.listdir(f"/proc/{pid}/fd"):
-        try:
-            links.append(os.readlink(f"/proc/{pid}/fd/{fd}"))
-        except OSError:
-            pass
-    return links
-
-
 @pytest.mark.parametrize("signal_number", [signal.SIGTERM, signal.SIGHUP, signal.SIGKILL],
                          ids=["SIGTERM", "SIGHUP", "SIGKILL"])
 def test_a_load_ended_by_a_signal_leaves_no_copy(tmp_path, signal_number):
@@ -263,12 +253,8 @@ def test_a_load_ended_by_a_signal_leaves_no_copy(tmp_path, signal_number):
                                     "tables.MosesTable(%r)" % fifo],
                                    env=dict(os.environ, TMPDIR=str(temp), VAK_QUIET="1"),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 30
         # The copy is made and the FIFO is open: the read of the FIFO waits.
-        while not (any("vak-table-" in link for link in open_links(process.pid))
-                   and fifo in open_links(process.pid)):
-            assert process.poll() is None and time.monotonic() < deadline
-            time.sleep(0.02)
+        wait_for_open_files(process, "vak-table-", fifo)
         time.sleep(0.1)
         process.send_signal(signal_number)
         assert process.wait(timeout=30) == -signal_number

@@ -17,6 +17,7 @@ import time
 import pytest
 
 from commands_helpers import clean_env, read_lines, run_vak, write_corpus
+from open_files import wait_for_open_files
 
 from vak.smt.align import word_models
 
@@ -328,23 +329,6 @@ def test_scoring_from_named_fifos_equals_scoring_from_the_files(tmp_path, scored
     assert {name: (work / name).read_bytes() for name in SCORE_OUTPUTS} == expected
 
 
-def wait_for_open_files(pid, *wanted, timeout=30):
-    """Waits until the process has a file open whose link names each of
-    `wanted` (a part of the name), and returns those links."""
-    deadline = time.monotonic() + timeout
-    while True:
-        links = []
-        for fd in os.listdir(f"/proc/{pid}/fd"):
-            try:
-                links.append(os.readlink(f"/proc/{pid}/fd/{fd}"))
-            except OSError:
-                pass
-        if all(any(part in link for link in links) for part in wanted):
-            return links
-        assert time.monotonic() < deadline, links
-        time.sleep(0.02)
-
-
 @pytest.mark.parametrize("signal_number", [signal.SIGTERM, signal.SIGHUP], ids=["SIGTERM", "SIGHUP"])
 @pytest.mark.parametrize("writer", ["no writer", "writer that never closes"])
 def test_score_ended_by_a_signal_leaves_no_temporary_copy(tmp_path, writer, signal_number):
@@ -363,7 +347,7 @@ def test_score_ended_by_a_signal_leaves_no_temporary_copy(tmp_path, writer, sign
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wanted = ["vak-score-"] if held is None else ["vak-score-", str(fifo)]
-        wait_for_open_files(process.pid, *wanted)
+        wait_for_open_files(process, *wanted)
         time.sleep(0.1)  # the read of the FIFO waits
         process.send_signal(signal_number)
         assert process.wait(timeout=30) == -signal_number
