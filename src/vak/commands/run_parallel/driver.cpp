@@ -72,20 +72,26 @@ void report_failed_phases(py::handle conf, const py::list& failed) {
                             py::str(", ").attr("join")(failed), data_of(conf).attr("tmpdir"), why));
 }
 
+// Runs a check of the core; an OSError it raises is logged in one line
+// (`format` with the error) and raised on, marked as logged.
+template <typename Check>
+void refuse_on_os_error(const char* format, Check check) {
+    try {
+        core(check);
+    } catch (py::error_already_set& error) {
+        if (!error.matches(PyExc_OSError)) throw;
+        log("error", percent_of(format, error.value()));
+        remember_logged(error.value(), true);
+        throw;
+    }
+}
+
 // An input that cannot be opened is refused before the working directory
 // exists, so that a mistyped name leaves nothing that a corrected run would
 // have to clear away.
 void check_input(py::handle conf) {
-    py::object in_path = data_of(conf).attr("inPath");
-    const std::string name = fs_path(in_path);
-    try {
-        core([&] { check_readable(name); });
-    } catch (py::error_already_set& error) {
-        if (!error.matches(PyExc_OSError)) throw;
-        log("error", percent_of("Cannot open the input: %s", error.value()));
-        remember_logged(error.value(), true);
-        throw;
-    }
+    const std::string name = fs_path(data_of(conf).attr("inPath"));
+    refuse_on_os_error("Cannot open the input: %s", [&] { check_readable(name); });
 }
 
 // So is an output that cannot be written: found only at the join, it would
@@ -98,14 +104,7 @@ void check_output(py::handle conf) {
     py::object folder = global("os").attr("path").attr("dirname")(out_path);
     if (folder.equal(data_of(conf).attr("tmpdir"))) return;
     const std::string name = fs_path(out_path);
-    try {
-        core([&] { check_writable(name); });
-    } catch (py::error_already_set& error) {
-        if (!error.matches(PyExc_OSError)) throw;
-        log("error", percent_of("Cannot write the output: %s", error.value()));
-        remember_logged(error.value(), true);
-        throw;
-    }
+    refuse_on_os_error("Cannot write the output: %s", [&] { check_writable(name); });
 }
 
 }  // namespace
