@@ -2,6 +2,11 @@
 dropped since, are seen by the table writers and by the next EM step: the
 shortcuts that skip what a step knows to be unchanged never skip them."""
 
+import os
+import pathlib
+import subprocess
+import sys
+
 import numpy as np
 import pytest
 
@@ -168,3 +173,35 @@ def test_counts_edited_before_the_maximisation_are_read_whole(write_corpus, mode
     if model == 2:
         np.testing.assert_allclose(trainer.model.align_dist, normalised(trainer.count_align_trg2src, align, 3),
                                    rtol=0, atol=1e-15)
+
+
+COUNT_TABLE_MEMORY = """
+import resource, sys
+from vak.smt.align.word_model1 import Model1Trainer
+from vak.smt.align.word_model2 import Model2Trainer
+model, sample = int(sys.argv[1]), sys.argv[2]
+trainer = Model2Trainer({"src_path": sample + "en", "trg_path": sample + "es"})
+step = Model1Trainer.train_step if model == 1 else Model2Trainer.train_step
+step(trainer)  # the set-up
+step(trainer)
+step(trainer)
+before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+for _ in range(2):
+    for name in ("count_cooc_src2trg", "count_align_trg2src"):
+        handle = getattr(trainer, name)
+        del handle
+    step(trainer)
+grown = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before
+print(grown * 1024 / trainer.count_cooc_src2trg.nbytes)
+"""
+
+
+@pytest.mark.parametrize("model", [1, 2])
+def test_a_count_table_handed_out_and_dropped_costs_no_second_table(model):
+    # The next step writes new count tables: the old ones, which nobody
+    # holds any more, are let go before the new ones take memory.
+    sample = pathlib.Path(__file__).resolve().parents[3] / "data" / "sample" / "bible.kjv-rv1909."
+    run = subprocess.run([sys.executable, "-c", COUNT_TABLE_MEMORY, str(model), str(sample)],
+                         env=dict(os.environ, VAK_QUIET="1"), capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr
+    assert float(run.stdout) < 0.25, run.stdout  # growth, in count tables

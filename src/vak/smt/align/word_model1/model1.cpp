@@ -82,6 +82,7 @@ void Model1Trainer::expect_counts(UnfinishedCounts unfinished) {
     auto store_counts = [&] {
         CountTarget target = count_target(count_cooc_src2trg, {len_src, len_trg}, cooc_state_);
         const Table2 counts = table2(target.table, true);
+        release_replaced(count_cooc_src2trg, target);
         {
             py::gil_scoped_release no_gil;
             if (target.stale && target.stale != plan) zero_cells(*target.stale, counts);

@@ -99,6 +99,8 @@ void Model2Trainer::expect_counts(UnfinishedCounts unfinished) {
                                              {align.dim[0], align.dim[1], align.dim[2], align.dim[3]}, align_state_);
         const Table2 counts = table2(cooc.table, true);
         const Table4 align_counts = table4(positions.table, true);
+        release_replaced(count_cooc_src2trg, cooc);
+        release_replaced(count_align_trg2src, positions);
         {
             py::gil_scoped_release no_gil;
             if (cooc.stale && cooc.stale != plan) zero_cells(*cooc.stale, counts);

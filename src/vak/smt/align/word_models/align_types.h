@@ -237,6 +237,11 @@ protected:
     };
     static CountTarget count_target(const py::object& field, const std::vector<std::int64_t>& shape,
                                     const CountTableState& state);
+    // Lets go of the table in `field` that a new `target` replaces, so that
+    // its memory is free before the new one is written. Call it once the new
+    // table's views are made, when nothing can fail before the counts are
+    // stored.
+    static void release_replaced(py::object& field, const CountTarget& target);
     // Puts the filled `table` into `field`, remembering `plan` as its cells.
     static void keep_counts(py::object& field, CountTableState& state, py::object table,
                             const std::shared_ptr<const CellPlan>& plan);

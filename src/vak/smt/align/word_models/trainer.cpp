@@ -130,8 +130,8 @@ Trainer::CountTarget Trainer::count_target(const py::object& field_ref, const st
     // can then see it change, and zeroing the cells the last step filled is
     // much cheaper than faulting in a new multi-gigabyte table.
     // (Two references: the trainer's field and `field` here.) A new table
-    // costs no memory until the counts are stored, and the old one goes when
-    // the field takes the new one, before the counts are.
+    // costs no memory until the counts are stored, and the old one goes
+    // before they are (release_replaced).
     const bool reusable = !field.is_none() && Py_REFCNT(field.ptr()) == 2 && refers_to(state.array, field) &&
                           state.plan && py::isinstance<py::array>(field) &&
                           same_shape(py::reinterpret_borrow<py::array>(field), shape) &&
@@ -139,6 +139,10 @@ Trainer::CountTarget Trainer::count_target(const py::object& field_ref, const st
                           py::reinterpret_borrow<py::array>(field).writeable();
     if (reusable) return CountTarget{field, state.plan};
     return CountTarget{zeros_table(shape), nullptr};
+}
+
+void Trainer::release_replaced(py::object& field, const CountTarget& target) {
+    if (!target.stale) field = py::none();
 }
 
 void Trainer::keep_counts(py::object& field, CountTableState& state, py::object table,
