@@ -141,9 +141,9 @@ inline py::object encoded_for(py::handle stream, py::handle text, const IoState&
 }
 
 // When `stream` is a standard stream that is exactly the text layer over a
-// raw stream and `text` a str: writes `text` past the layer as write_text tells, and returns true.
-// Otherwise returns false having written nothing: the stream's `write` is
-// to take the text.
+// raw stream and `text` a str: writes `text` past the layer as write_text
+// tells, and returns true. Otherwise returns false having written nothing:
+// the stream's `write` is to take the text.
 inline bool write_past_text_layer(py::handle stream, py::handle text) {
     const IoState& state = checked_io_state();
     if (reinterpret_cast<PyObject*>(Py_TYPE(stream.ptr())) != state.text_layer || !PyUnicode_Check(text.ptr())) {
@@ -163,10 +163,9 @@ inline bool write_past_text_layer(py::handle stream, py::handle text) {
 }  // namespace detail
 
 // stream.write(text), except for a standard stream that is the text layer
-// over a raw stream: there
-// what the layer still holds is flushed first, then `text` (a str) is
-// encoded with the stream's encoding and errors and written all, or an
-// error is raised (OSError of the raw stream; BlockingIOError when it would
+// over a raw stream: there what the layer still holds is flushed first, then
+// `text` (a str) is encoded with the stream's encoding and errors and
+// written all, or an error is raised (OSError of the raw stream; BlockingIOError when it would
 // have to wait; OSError when it takes nothing). Throws
 // pybind11::error_already_set.
 inline void write_text(pybind11::handle stream, pybind11::handle text) {
